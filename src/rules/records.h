@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+
+class TTimer;
+
+// Timings of one word box's cycle, copied by value into every step of it.
+struct TEditLogic
+{
+    int DelayTime = 0;
+    int FadeInTime = 0;
+    double FadeInStep = 0;
+    int FadeOutTime = 0;
+    double FadeOutStep = 0;
+    int VisibleTime = 0;
+    TTimer *Timer = nullptr; // the box's own timer, not owned
+};
+
+// Which of the 6 x 6 board cells hold a box, indexed (Col, Row) from 1.
+class TGameMatrix
+{
+public:
+    static constexpr int Size = 6;
+
+    bool operator()(int col, int row) const { return m_cells.at(index(col, row)); }
+    bool &operator()(int col, int row) { return m_cells.at(index(col, row)); }
+    int takenCount() const;
+
+private:
+    static constexpr std::size_t index(int col, int row)
+    {
+        return static_cast<std::size_t>((col - 1) * Size + (row - 1));
+    }
+    std::array<bool, Size * Size> m_cells{};
+};
+
+inline int TGameMatrix::takenCount() const
+{
+    int n = 0;
+    for (bool taken : m_cells)
+        n += taken ? 1 : 0;
+    return n;
+}

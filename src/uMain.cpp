@@ -1,0 +1,185 @@
+#include "uMain.h"
+
+#include "rules/clock.h"
+
+namespace {
+constexpr double kEditWidth = 80;
+constexpr double kEditHeight = 22;
+constexpr float kDialStep = 90;
+
+TEdit *makeEdit(TFocus &focus, double x, double y, QObject *parent)
+{
+    auto *edit = new TEdit(focus, kEditWidth, kEditHeight, parent);
+    edit->setX(x);
+    edit->setY(y);
+    return edit;
+}
+
+TLabel *makeLabel(TFocus &focus, const QString &text, QObject *parent, bool visible = true)
+{
+    auto *label = new TLabel(focus, parent);
+    label->setText(text);
+    label->setVisible(visible);
+    return label;
+}
+
+TButton *makeButton(TFocus &focus, const QString &text, QObject *parent)
+{
+    auto *button = new TButton(focus, parent);
+    button->setText(text);
+    return button;
+}
+} // namespace
+
+// The controls start as the layout has them; FormCreate then sets the first screen.
+TfrmMain::TfrmMain(TClock &clock, QObject *parent)
+    : QObject(parent), layMain(new TLayout(this)), tcMain(new TTabControl(this)),
+      tiMenu(new TTabItem(QStringLiteral("Menu"), this)),
+      adDifficulty(new TArcDial(focus, kDialStep, this)),
+      lbDifficulty(makeLabel(focus, QStringLiteral("lbDifficulty"), this)),
+      geDiff1(new TGlowEffect(true, this)), geDiff2(new TGlowEffect(false, this)),
+      geDiff3(new TGlowEffect(false, this)), geDiff4(new TGlowEffect(false, this)),
+      adLength(new TArcDial(focus, kDialStep, this)),
+      lbLength(makeLabel(focus, QStringLiteral("lbLength"), this)),
+      geLength1(new TGlowEffect(true, this)), geLength2(new TGlowEffect(false, this)),
+      geLength3(new TGlowEffect(false, this)), geLength4(new TGlowEffect(false, this)),
+      btnStart(makeButton(focus, QStringLiteral("START"), this)),
+      tiGame(new TTabItem(QStringLiteral("Game"), this)),
+      lbTimeText(makeLabel(focus, QStringLiteral("Ennyi idő van hátra:"), this)),
+      lbLifeText(makeLabel(focus, QStringLiteral("Ennyit ronthatsz még:"), this)),
+      lbLife(makeLabel(focus, QStringLiteral("X"), this)),
+      lbTime(makeLabel(focus, QStringLiteral("00:00"), this)),
+      lbStatus(makeLabel(focus, QStringLiteral("Ennyi idő van hátra:"), this, false)),
+      edRed(makeEdit(focus, 136, 128, this)), edGreen(makeEdit(focus, 280, 128, this)),
+      edBlue(makeEdit(focus, 424, 128, this)),
+      lbRed(makeLabel(focus, QStringLiteral("123456789"), this)),
+      lbGreen(makeLabel(focus, QStringLiteral("123456789"), this)),
+      lbBlue(makeLabel(focus, QStringLiteral("123456789"), this)),
+      btnEnd(makeButton(focus, QStringLiteral("VÉGE"), this)), memDebug(new TMemo(focus, this)),
+      tmrTime(new TTimer(clock, false, 1000, this)), tmrRed(new TTimer(clock, false, 0, this)),
+      tmrGreen(new TTimer(clock, false, 0, this)), tmrBlue(new TTimer(clock, false, 0, this))
+{
+    layMain->setHost(this);
+    tcMain->setActiveTab(tiGame); // the layout was saved on the game screen
+    memDebug->setVisible(false);
+
+    connect(adDifficulty, &TArcDial::changed, this, &TfrmMain::adDifficultyChange);
+    connect(adLength, &TArcDial::changed, this, &TfrmMain::adLengthChange);
+    connect(btnStart, &TButton::clicked, this, &TfrmMain::btnStartClick);
+    connect(btnEnd, &TButton::clicked, this, &TfrmMain::btnStartClick);
+    for (TEdit *edit : {edRed, edGreen, edBlue}) {
+        connect(edit, &TEdit::clicked, this, &TfrmMain::edRedClick);
+        connect(edit, &TEdit::entered, this, &TfrmMain::edRedEnter);
+        connect(edit, &TEdit::exited, this, &TfrmMain::edRedExit);
+    }
+    connect(tmrTime, &TTimer::timeout, this, &TfrmMain::tmrTimeTimer);
+    for (TTimer *timer : {tmrRed, tmrGreen, tmrBlue})
+        connect(timer, &TTimer::timeout, this, &TfrmMain::tmrRedTimer);
+
+    connect(&m_turn, &QPropertyAnimation::finished, this, [this] {
+        // The continuation may start the next turn, which sets a new one.
+        auto then = std::move(m_afterTurn);
+        m_afterTurn = nullptr;
+        if (then) then();
+    });
+}
+
+TfrmMain::~TfrmMain()
+{
+    // Closing the window in the middle of a flip still frees its 3D objects.
+    m_turn.disconnect(this);
+    m_turn.stop();
+    if (FViewport || FContainer) FreeContainer();
+}
+
+TLabel *TfrmMain::TargetLabel(const QObject *Edit) const
+{
+    if (Edit == edRed) return lbRed;
+    if (Edit == edGreen) return lbGreen;
+    if (Edit == edBlue) return lbBlue;
+    return nullptr;
+}
+
+// Focus guard: the keyboard reaches a word box only through a click on it.
+void TfrmMain::edRedClick(QObject *Sender)
+{
+    auto *edit = qobject_cast<TEdit *>(Sender);
+    if (!edit) return;
+    edit->setTag(1);
+    edit->SetFocus();
+}
+
+void TfrmMain::edRedEnter(QObject *Sender)
+{
+    auto *edit = qobject_cast<TEdit *>(Sender);
+    if (edit && edit->tag() != 1) btnEnd->SetFocus();
+}
+
+void TfrmMain::edRedExit(QObject *Sender)
+{
+    if (auto *edit = qobject_cast<TEdit *>(Sender)) edit->setTag(0);
+}
+
+void TfrmMain::btnStartClick(QObject *Sender)
+{
+    // One flip at a time: a press while the content turns does nothing.
+    if (FViewport) return;
+    const bool IsStart = Sender == btnStart;
+
+    CreateContainer();
+    if (!IsStart) StopTimers();
+    turnContainer(270, 1500, QEasingCurve::InOutQuad, [this, IsStart] {
+        if (IsStart) {
+            tcMain->setActiveTab(tiGame);
+            ResetGameScreen();
+        } else {
+            tcMain->setActiveTab(tiMenu);
+        }
+        turnContainer(360, 500, QEasingCurve::InOutBack, [this, IsStart] {
+            if (IsStart) StartGame();
+            FreeContainer();
+        });
+    });
+}
+
+void TfrmMain::turnContainer(double angle, int durationMs, QEasingCurve::Type easing,
+                             std::function<void()> then)
+{
+    m_turn.stop();
+    m_turn.setTargetObject(FContainer);
+    m_turn.setPropertyName("rotationAngleX");
+    m_turn.setStartValue(FContainer->rotationAngleX());
+    m_turn.setEndValue(angle);
+    m_turn.setDuration(durationMs);
+    m_turn.setEasingCurve(easing);
+    m_afterTurn = std::move(then);
+    m_turn.start();
+}
+
+void TfrmMain::CreateContainer()
+{
+    FViewport = new TViewport3D(this);
+    FViewport->setColor(0);
+    emit viewportChanged();
+    FContainer = new TLayer3D(this);
+    FContainer->setProjection(TLayer3D::Projection::Screen);
+    emit containerChanged();
+    layMain->setHost(FContainer);
+}
+
+void TfrmMain::FreeContainer()
+{
+    layMain->setHost(this);
+    if (FContainer) {
+        TLayer3D *layer = FContainer;
+        FContainer = nullptr;
+        emit containerChanged();
+        delete layer;
+    }
+    if (FViewport) {
+        TViewport3D *viewport = FViewport;
+        FViewport = nullptr;
+        emit viewportChanged();
+        delete viewport;
+    }
+}
