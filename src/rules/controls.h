@@ -15,7 +15,8 @@ class TFocus;
 class TControl : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("Controls belong to the form")
     Q_PROPERTY(bool visible READ visible WRITE setVisible NOTIFY visibleChanged)
     Q_PROPERTY(bool focused READ focused NOTIFY focusedChanged)
 

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
+import GameRules
+
+// A tilted word box on the board. It takes the keyboard only when armed by a
+// click; its glow fades with it.
+TextField {
+    id: box
+    required property TEdit control
+    required property color glowColor
+
+    x: control.x
+    y: control.y
+    width: control.width
+    height: control.height
+    rotation: control.rotationAngle
+    opacity: control.opacity
+    visible: control.visible
+
+    text: control.text
+    onTextEdited: control.text = text
+    font.family: "Comic Sans MS"
+    font.bold: true
+    font.pixelSize: 13
+    color: "#1d1d2e"
+    leftPadding: 4
+    rightPadding: 4
+    topPadding: 0
+    bottomPadding: 0
+    horizontalAlignment: TextInput.AlignHCenter
+    verticalAlignment: TextInput.AlignVCenter
+    selectByMouse: false
+    // A press alone does not arm the box: the click does, through the control.
+    activeFocusOnPress: false
+    onReleased: control.Click()
+
+    FocusLink { item: box; control: box.control }
+
+    background: Rectangle {
+        radius: 5
+        color: "#ffffff"
+        border.width: box.activeFocus ? 2 : 1
+        border.color: box.activeFocus ? Qt.darker(box.glowColor, 1.3) : "#8a8fb0"
+    }
+
+    layer.enabled: true
+    layer.effect: Glow {
+        radius: 8
+        samples: 17
+        spread: 0.4
+        color: Qt.rgba(box.glowColor.r, box.glowColor.g, box.glowColor.b, 0.9)
+        transparentBorder: true
+    }
+}

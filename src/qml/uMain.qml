@@ -1,0 +1,367 @@
+import QtQuick
+import QtQuick.Window
+import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
+import GameRules
+
+// The main window's layout. Every rule and all state are in the form; this
+// file places the controls and binds them to it.
+Window {
+    id: frmMain
+    required property TfrmMain form
+
+    title: "Quorvel - Tamblik!"
+    width: 797
+    height: 716
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    flags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+           | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
+    x: Screen.virtualX + (Screen.width - width) / 2
+    y: Screen.virtualY + (Screen.height - height) / 2
+    // What shows behind the content while it turns.
+    color: "#2d3458"
+
+    readonly property string gameFont: "Comic Sans MS"
+
+    // The 3D viewport and layer of a screen flip: they exist only while it runs.
+    Loader {
+        id: flip
+        anchors.fill: parent
+        active: frmMain.form.viewport !== null
+        sourceComponent: Rectangle {
+            readonly property Item turningLayer: layer3d
+            readonly property int argb: frmMain.form.viewport ? frmMain.form.viewport.color : 0
+            color: Qt.rgba(((argb >>> 16) & 255) / 255, ((argb >>> 8) & 255) / 255,
+                           (argb & 255) / 255, ((argb >>> 24) & 255) / 255)
+            Item {
+                id: layer3d
+                anchors.fill: parent
+                // A perspective turn about the horizontal axis through the middle.
+                transform: Rotation {
+                    origin.x: layer3d.width / 2
+                    origin.y: layer3d.height / 2
+                    axis { x: 1; y: 0; z: 0 }
+                    angle: frmMain.form.container ? frmMain.form.container.rotationAngleX : 0
+                }
+            }
+        }
+    }
+
+    Item {
+        id: layMain
+        width: frmMain.width
+        height: frmMain.height
+        parent: frmMain.form.container !== null && frmMain.form.layMain.host === frmMain.form.container
+                && flip.item ? flip.item.turningLayer : frmMain.contentItem
+
+        // tcMain: the two screens, the strip hidden once the form is created.
+        Item {
+            id: tcMain
+            anchors.fill: parent
+            readonly property bool stripShown: frmMain.form.tcMain.tabPosition !== TTabControl.None
+
+            Rectangle {
+                anchors.fill: parent
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#bfe3ff" }
+                    GradientStop { position: 1; color: "#fff3d6" }
+                }
+            }
+
+            TabBar {
+                id: tabStrip
+                visible: tcMain.stripShown
+                width: parent.width
+                currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
+                TabButton {
+                    text: frmMain.form.tiMenu.text
+                    font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
+                    enabled: false
+                }
+                TabButton {
+                    text: frmMain.form.tiGame.text
+                    font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
+                    enabled: false
+                }
+            }
+
+            // tiMenu
+            Item {
+                id: tiMenu
+                y: tcMain.stripShown ? tabStrip.height : 0
+                width: parent.width
+                height: parent.height - y
+                visible: frmMain.form.tcMain.activeTab === frmMain.form.tiMenu
+
+                layer.enabled: visible
+                layer.effect: DropShadow {
+                    horizontalOffset: 3.5
+                    verticalOffset: 3.5
+                    radius: 6
+                    samples: 13
+                    color: Qt.rgba(0, 0, 0, 0.6)
+                    transparentBorder: true
+                }
+
+                Image {
+                    id: imgMain
+                    x: 144; y: 256; width: 249; height: 313
+                    source: "qrc:/assets/mascot-menu.svg"
+                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                }
+
+                CalloutPanel {
+                    id: calloutPanel1
+                    x: 56; y: 16; width: 353; height: 209
+                    pointerEdge: CalloutPanel.Edge.Bottom
+                    pointerOffset: 260
+
+                    GameLabel {
+                        id: label1
+                        x: 24; y: 8; width: 313; height: 169
+                        font.pixelSize: 20
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: "Üdvözöllek! Ha készen állsz, akkor a START gombbal el is kezdheted a játékot. Ne felejtsd el beállítani a megfelelő nehézséget és a játék idejét!"
+                    }
+                }
+
+                CalloutPanel {
+                    id: calloutPanel2
+                    x: 432; y: 176; width: 281; height: 281
+                    pointerEdge: CalloutPanel.Edge.Left
+                    pointerOffset: 150
+
+                    ArcDial {
+                        id: adDifficulty
+                        x: 73; y: 40; width: 41; height: 49
+                        control: frmMain.form.adDifficulty
+                    }
+                    GameLabel {
+                        id: lbDifficulty
+                        x: 126; y: 48; width: 129; height: 33
+                        font.pixelSize: 15
+                        text: frmMain.form.lbDifficulty.text
+                        visible: frmMain.form.lbDifficulty.visible
+                        readonly property var glows: [frmMain.form.geDiff1, frmMain.form.geDiff2,
+                                                      frmMain.form.geDiff3, frmMain.form.geDiff4]
+                        glowOn: glows.some(g => g.enabled)
+                        glowColor: glows[0].enabled ? "green" : glows[1].enabled ? "yellowgreen"
+                                 : glows[2].enabled ? "orange" : "red"
+                        glowOpacity: glows[0].enabled ? 1 : 0.9
+                    }
+                    ArcDial {
+                        id: adLength
+                        x: 73; y: 113; width: 41; height: 49
+                        control: frmMain.form.adLength
+                    }
+                    GameLabel {
+                        id: lbLength
+                        x: 126; y: 121; width: 129; height: 33
+                        font.pixelSize: 15
+                        text: frmMain.form.lbLength.text
+                        visible: frmMain.form.lbLength.visible
+                        readonly property var glows: [frmMain.form.geLength1, frmMain.form.geLength2,
+                                                      frmMain.form.geLength3, frmMain.form.geLength4]
+                        glowOn: glows.some(g => g.enabled)
+                        glowColor: glows[0].enabled ? "green" : glows[1].enabled ? "yellowgreen"
+                                 : glows[2].enabled ? "orange" : "red"
+                        glowOpacity: glows[0].enabled ? 1 : 0.9
+                    }
+                    GameButton {
+                        id: btnStart
+                        x: 57; y: 190; width: 185; height: 57
+                        control: frmMain.form.btnStart
+                    }
+                }
+            }
+
+            // tiGame
+            Item {
+                id: tiGame
+                y: tcMain.stripShown ? tabStrip.height : 0
+                width: parent.width
+                height: parent.height - y
+                visible: frmMain.form.tcMain.activeTab === frmMain.form.tiGame
+
+                layer.enabled: visible
+                layer.effect: DropShadow {
+                    horizontalOffset: 3.5
+                    verticalOffset: 3.5
+                    radius: 6
+                    samples: 13
+                    color: Qt.rgba(0, 0, 0, 0.6)
+                    transparentBorder: true
+                }
+
+                Image {
+                    id: image1
+                    x: 16; y: 80; width: 145; height: 201
+                    source: "qrc:/assets/mascot-game.svg"
+                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                }
+
+                CalloutPanel {
+                    id: calloutPanel3
+                    x: 56; y: 8; width: 281; height: 77
+                    pointerEdge: CalloutPanel.Edge.Bottom
+                    pointerOffset: 20
+
+                    GameLabel {
+                        id: lbTimeText
+                        x: 24; y: 1; width: 177; height: 32
+                        font.pixelSize: 16
+                        text: frmMain.form.lbTimeText.text
+                        visible: frmMain.form.lbTimeText.visible
+                    }
+                    GameLabel {
+                        id: lbLifeText
+                        x: 24; y: 24; width: 185; height: 32
+                        font.pixelSize: 16
+                        text: frmMain.form.lbLifeText.text
+                        visible: frmMain.form.lbLifeText.visible
+                    }
+                    GameLabel {
+                        id: lbLife
+                        x: 202; y: 25; width: 57; height: 32
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignRight
+                        text: frmMain.form.lbLife.text
+                        visible: frmMain.form.lbLife.visible
+                    }
+                    GameLabel {
+                        id: lbTime
+                        x: 202; y: 1; width: 57; height: 32
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignRight
+                        text: frmMain.form.lbTime.text
+                        visible: frmMain.form.lbTime.visible
+                    }
+                    GameLabel {
+                        id: lbStatus
+                        x: 8; y: 8; width: 265; height: 41
+                        font.pixelSize: 20
+                        horizontalAlignment: Text.AlignHCenter
+                        text: frmMain.form.lbStatus.text
+                        visible: frmMain.form.lbStatus.visible
+                    }
+                }
+
+                // pnlGame: the 6 x 6 board.
+                Rectangle {
+                    id: pnlGame
+                    x: 184; y: 80; width: 600; height: 600
+                    radius: 6
+                    color: "#fdfcf7"
+                    border.color: "#3a3f63"
+                    border.width: 2
+
+                    Grid {
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        columns: 6
+                        Repeater {
+                            model: 36
+                            Rectangle {
+                                required property int index
+                                width: 596 / 6
+                                height: 596 / 6
+                                color: (index + Math.floor(index / 6)) % 2 ? "#f1f4fb" : "#fdfcf7"
+                            }
+                        }
+                    }
+
+                    WordBox {
+                        id: edRed
+                        control: frmMain.form.edRed
+                        glowColor: "red"
+                    }
+                    WordBox {
+                        id: edGreen
+                        control: frmMain.form.edGreen
+                        glowColor: "green"
+                    }
+                    WordBox {
+                        id: edBlue
+                        control: frmMain.form.edBlue
+                        glowColor: "blue"
+                    }
+                }
+
+                // Panel2: the words to type.
+                Rectangle {
+                    id: panel2
+                    x: 455; y: 8; width: 329; height: 58
+                    radius: 10
+                    color: "#ffffff"
+                    border.color: "#3a3f63"
+                    border.width: 2
+
+                    GameLabel {
+                        id: lbRed
+                        x: 11; y: 14; width: 99; height: 31
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignHCenter
+                        text: frmMain.form.lbRed.text
+                        visible: frmMain.form.lbRed.visible
+                        glowOn: true
+                        glowColor: "red"
+                    }
+                    GameLabel {
+                        id: lbGreen
+                        x: 115; y: 14; width: 99; height: 31
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignHCenter
+                        text: frmMain.form.lbGreen.text
+                        visible: frmMain.form.lbGreen.visible
+                        glowOn: true
+                        glowColor: "green"
+                    }
+                    GameLabel {
+                        id: lbBlue
+                        x: 219; y: 14; width: 99; height: 31
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignHCenter
+                        text: frmMain.form.lbBlue.text
+                        visible: frmMain.form.lbBlue.visible
+                        glowOn: true
+                        glowColor: "blue"
+                    }
+                }
+
+                // Panel3: the way out.
+                Rectangle {
+                    id: panel3
+                    x: 16; y: 360; width: 145; height: 161
+                    radius: 10
+                    color: "#ffffff"
+                    border.color: "#3a3f63"
+                    border.width: 2
+
+                    GameButton {
+                        id: btnEnd
+                        x: 22; y: 47; width: 105; height: 65
+                        control: frmMain.form.btnEnd
+                    }
+                }
+
+                TextArea {
+                    id: memDebug
+                    x: 16; y: 536; width: 153; height: 129
+                    visible: frmMain.form.memDebug.visible
+                    readOnly: true
+                    activeFocusOnTab: false
+                    font.family: "Courier New"
+                    text: frmMain.form.memDebug.text
+                }
+            }
+        }
+    }
+}
