@@ -70,7 +70,12 @@ Item {
         }
         onPressed: (mouse) => { dial.forceActiveFocus(); turnTo(mouse) }
         onPositionChanged: (mouse) => turnTo(mouse)
-        onWheel: (wheel) => dial.control.turn(wheel.angleDelta.y > 0 ? 1 : -1)
+        onWheel: (wheel) => {
+            if (dial.activeFocus)
+                dial.control.turn(wheel.angleDelta.y > 0 ? 1 : -1)
+            else
+                wheel.accepted = false
+        }
     }
 
     // Clockwise, the way the settings grow.
