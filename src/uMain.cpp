@@ -105,19 +105,19 @@ void TfrmMain::edRedClick(QObject *Sender)
 {
     auto *edit = qobject_cast<TEdit *>(Sender);
     if (!edit) return;
-    edit->setTag(1);
+    edit->setTag(Armed);
     edit->SetFocus();
 }
 
 void TfrmMain::edRedEnter(QObject *Sender)
 {
     auto *edit = qobject_cast<TEdit *>(Sender);
-    if (edit && edit->tag() != 1) btnEnd->SetFocus();
+    if (edit && edit->tag() != Armed) btnEnd->SetFocus();
 }
 
 void TfrmMain::edRedExit(QObject *Sender)
 {
-    if (auto *edit = qobject_cast<TEdit *>(Sender)) edit->setTag(0);
+    if (auto *edit = qobject_cast<TEdit *>(Sender)) edit->setTag(NotArmed);
 }
 
 void TfrmMain::btnStartClick(QObject *Sender)

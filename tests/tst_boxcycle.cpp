@@ -3,16 +3,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-enum Phase
-{
-    Waiting = 0,
-    FadingIn = 1,
-    Shown = 2,
-    FadingOut = 3
-};
-}
-
 class TestBoxCycle : public QObject
 {
     Q_OBJECT

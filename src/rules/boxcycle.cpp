@@ -2,20 +2,6 @@
 // its word checked and moves on; mismatches cost lives.
 #include "uMain.h"
 
-namespace {
-enum Phase
-{
-    Waiting = 0,
-    FadingIn = 1,
-    Shown = 2,
-    FadingOut = 3
-};
-enum FocusMark
-{
-    Judged = 3
-};
-} // namespace
-
 void TfrmMain::tmrRedTimer(QObject *Sender)
 {
     if (Sender == tmrRed)

@@ -4,6 +4,23 @@
 
 class TTimer;
 
+// A box's phase, held in its timer's tag.
+enum TBoxPhase
+{
+    Waiting = 0,
+    FadingIn = 1,
+    Shown = 2,
+    FadingOut = 3
+};
+
+// A word box's focus mark, held in its own tag: only Armed lets it keep the keyboard.
+enum TFocusMark
+{
+    NotArmed = 0,
+    Armed = 1,
+    Judged = 3
+};
+
 // Timings of one word box's cycle, copied by value into every step of it.
 struct TEditLogic
 {
