@@ -9,6 +9,12 @@
 
 #include <functional>
 
+inline bool timersRunning(const TfrmMain &f)
+{
+    return f.tmrTime->enabled() || f.tmrRed->enabled() || f.tmrGreen->enabled() ||
+           f.tmrBlue->enabled();
+}
+
 struct Game
 {
     TVirtualClock clock;
@@ -30,11 +36,7 @@ struct Game
         form.StartGame();
     }
 
-    bool running() const
-    {
-        return form.tmrTime->enabled() || form.tmrRed->enabled() || form.tmrGreen->enabled() ||
-               form.tmrBlue->enabled();
-    }
+    bool running() const { return timersRunning(form); }
 
     // Steps tick by tick until the game has ended or `limitMs` has passed;
     // `eachTick` runs after every tick, as a player acting between ticks.

@@ -103,16 +103,21 @@ private slots:
         QCOMPARE(ticks, QList<qint64>({10, 30, 70}));
     }
 
-    void qtClockDrivesRealTimers()
+    // On real timers too, a handler may switch off the timer that called it,
+    // as the end of a game does.
+    void qtClockTimerStopsItselfFromItsHandler()
     {
         TQtClock clock;
-        TTimer timer(clock, true, 5, nullptr);
-        QSignalSpy spy(&timer, &TTimer::timeout);
-        QTRY_VERIFY(spy.count() >= 3);
-        timer.setEnabled(false);
-        const auto seen = spy.count();
-        QCoreApplication::processEvents();
-        QCOMPARE(spy.count(), seen);
+        TTimer timer(clock, true, 2, nullptr);
+        int fired = 0;
+        connect(&timer, &TTimer::timeout, this, [&] {
+            if (++fired == 3) timer.setEnabled(false);
+        });
+        QTRY_COMPARE(fired, 3);
+        QTest::qWait(20);
+        QCOMPARE(fired, 3);
+        timer.setEnabled(true); // and it can run again afterwards
+        QTRY_VERIFY(fired > 3);
     }
 
     void opacityIsSinglePrecisionWithinZeroAndOne_data()

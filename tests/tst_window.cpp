@@ -47,11 +47,7 @@ struct WindowGame
         return kBoard + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
     }
 
-    bool running() const
-    {
-        return form->tmrTime->enabled() || form->tmrRed->enabled() || form->tmrGreen->enabled() ||
-               form->tmrBlue->enabled();
-    }
+    bool running() const { return timersRunning(*form); }
 };
 
 int countPixels(const QImage &image, const QRect &area, const std::function<bool(QColor)> &is)

@@ -6,25 +6,28 @@
 
 #include <algorithm>
 
-TQtClock::~TQtClock()
-{
-    qDeleteAll(m_timers);
-}
+TQtClock::TQtClock() = default;
+TQtClock::~TQtClock() = default;
 
 void TQtClock::arm(TTimer *timer, int intervalMs)
 {
-    QTimer *&qt = m_timers[timer];
+    std::unique_ptr<QTimer> &qt = m_timers[timer];
     if (!qt) {
-        qt = new QTimer;
+        qt = std::make_unique<QTimer>();
         qt->setTimerType(Qt::PreciseTimer);
-        QObject::connect(qt, &QTimer::timeout, timer, &TTimer::fire);
+        QObject::connect(qt.get(), &QTimer::timeout, timer, &TTimer::fire);
     }
     qt->start(intervalMs);
 }
 
 void TQtClock::disarm(TTimer *timer)
 {
-    if (QTimer *qt = m_timers.take(timer)) delete qt;
+    if (auto it = m_timers.find(timer); it != m_timers.end()) it->second->stop();
+}
+
+void TQtClock::forget(TTimer *timer)
+{
+    m_timers.erase(timer);
 }
 
 void TVirtualClock::arm(TTimer *timer, int intervalMs)

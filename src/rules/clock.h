@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QtGlobal>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QTimer;
@@ -17,18 +18,23 @@ public:
     // Starts the timer's period afresh from now.
     virtual void arm(TTimer *timer, int intervalMs) = 0;
     virtual void disarm(TTimer *timer) = 0;
+    // The timer is going away.
+    virtual void forget(TTimer *timer) { disarm(timer); }
 };
 
 // Real time, on Qt::PreciseTimer timers of the UI thread.
 class TQtClock final : public TClock
 {
 public:
+    TQtClock();
     ~TQtClock() override;
     void arm(TTimer *timer, int intervalMs) override;
+    // Only stops: a handler may switch off the very timer that called it.
     void disarm(TTimer *timer) override;
+    void forget(TTimer *timer) override;
 
 private:
-    QHash<TTimer *, QTimer *> m_timers;
+    std::unordered_map<TTimer *, std::unique_ptr<QTimer>> m_timers;
 };
 
 // Deterministic time: nothing moves until the test advances it, and due

@@ -154,7 +154,7 @@ TTimer::TTimer(TClock &clock, bool enabled, int interval, QObject *parent)
 
 TTimer::~TTimer()
 {
-    m_clock.disarm(this);
+    m_clock.forget(this);
 }
 
 void TTimer::setEnabled(bool v)
