@@ -12,7 +12,8 @@ class BenchGame : public QObject
 private slots:
     void fourMinuteGameWithAPerfectPlayer()
     {
-        QBENCHMARK {
+        QBENCHMARK
+        {
             TVirtualClock clock;
             TfrmMain form(clock);
             form.FormCreate(&form);

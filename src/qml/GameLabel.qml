@@ -1,13 +1,18 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import GameRules
 
-// A label in the game's bold rounded font, with an optional soft glow.
+// A label in the game's bold rounded font, with an optional soft glow. Given a
+// control, it shows that control's text and visibility.
 Text {
     id: label
+    property TLabel control: null
     property bool glowOn: false
     property color glowColor: "black"
     property real glowOpacity: 0.9
 
+    text: control ? control.text : ""
+    visible: control ? control.visible : true
     font.family: "Comic Sans MS"
     font.bold: true
     color: "#26263a"

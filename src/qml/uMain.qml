@@ -89,22 +89,11 @@ Window {
             }
 
             // tiMenu
-            Item {
+            ScreenPage {
                 id: tiMenu
                 y: tcMain.stripShown ? tabStrip.height : 0
-                width: parent.width
-                height: parent.height - y
-                visible: frmMain.form.tcMain.activeTab === frmMain.form.tiMenu
-
-                layer.enabled: visible
-                layer.effect: DropShadow {
-                    horizontalOffset: 3.5
-                    verticalOffset: 3.5
-                    radius: 6
-                    samples: 13
-                    color: Qt.rgba(0, 0, 0, 0.6)
-                    transparentBorder: true
-                }
+                tabs: frmMain.form.tcMain
+                tab: frmMain.form.tiMenu
 
                 Image {
                     id: imgMain
@@ -142,36 +131,22 @@ Window {
                         x: 73; y: 40; width: 41; height: 49
                         control: frmMain.form.adDifficulty
                     }
-                    GameLabel {
+                    DialLabel {
                         id: lbDifficulty
                         x: 126; y: 48; width: 129; height: 33
-                        font.pixelSize: 15
-                        text: frmMain.form.lbDifficulty.text
-                        visible: frmMain.form.lbDifficulty.visible
-                        readonly property var glows: [frmMain.form.geDiff1, frmMain.form.geDiff2,
-                                                      frmMain.form.geDiff3, frmMain.form.geDiff4]
-                        glowOn: glows.some(g => g.enabled)
-                        glowColor: glows[0].enabled ? "green" : glows[1].enabled ? "yellowgreen"
-                                 : glows[2].enabled ? "orange" : "red"
-                        glowOpacity: glows[0].enabled ? 1 : 0.9
+                        control: frmMain.form.lbDifficulty
+                        glows: [frmMain.form.geDiff1, frmMain.form.geDiff2, frmMain.form.geDiff3, frmMain.form.geDiff4]
                     }
                     ArcDial {
                         id: adLength
                         x: 73; y: 113; width: 41; height: 49
                         control: frmMain.form.adLength
                     }
-                    GameLabel {
+                    DialLabel {
                         id: lbLength
                         x: 126; y: 121; width: 129; height: 33
-                        font.pixelSize: 15
-                        text: frmMain.form.lbLength.text
-                        visible: frmMain.form.lbLength.visible
-                        readonly property var glows: [frmMain.form.geLength1, frmMain.form.geLength2,
-                                                      frmMain.form.geLength3, frmMain.form.geLength4]
-                        glowOn: glows.some(g => g.enabled)
-                        glowColor: glows[0].enabled ? "green" : glows[1].enabled ? "yellowgreen"
-                                 : glows[2].enabled ? "orange" : "red"
-                        glowOpacity: glows[0].enabled ? 1 : 0.9
+                        control: frmMain.form.lbLength
+                        glows: [frmMain.form.geLength1, frmMain.form.geLength2, frmMain.form.geLength3, frmMain.form.geLength4]
                     }
                     GameButton {
                         id: btnStart
@@ -182,22 +157,11 @@ Window {
             }
 
             // tiGame
-            Item {
+            ScreenPage {
                 id: tiGame
                 y: tcMain.stripShown ? tabStrip.height : 0
-                width: parent.width
-                height: parent.height - y
-                visible: frmMain.form.tcMain.activeTab === frmMain.form.tiGame
-
-                layer.enabled: visible
-                layer.effect: DropShadow {
-                    horizontalOffset: 3.5
-                    verticalOffset: 3.5
-                    radius: 6
-                    samples: 13
-                    color: Qt.rgba(0, 0, 0, 0.6)
-                    transparentBorder: true
-                }
+                tabs: frmMain.form.tcMain
+                tab: frmMain.form.tiGame
 
                 Image {
                     id: image1
@@ -218,39 +182,34 @@ Window {
                         id: lbTimeText
                         x: 24; y: 1; width: 177; height: 32
                         font.pixelSize: 16
-                        text: frmMain.form.lbTimeText.text
-                        visible: frmMain.form.lbTimeText.visible
+                        control: frmMain.form.lbTimeText
                     }
                     GameLabel {
                         id: lbLifeText
                         x: 24; y: 24; width: 185; height: 32
                         font.pixelSize: 16
-                        text: frmMain.form.lbLifeText.text
-                        visible: frmMain.form.lbLifeText.visible
+                        control: frmMain.form.lbLifeText
                     }
                     GameLabel {
                         id: lbLife
                         x: 202; y: 25; width: 57; height: 32
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignRight
-                        text: frmMain.form.lbLife.text
-                        visible: frmMain.form.lbLife.visible
+                        control: frmMain.form.lbLife
                     }
                     GameLabel {
                         id: lbTime
                         x: 202; y: 1; width: 57; height: 32
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignRight
-                        text: frmMain.form.lbTime.text
-                        visible: frmMain.form.lbTime.visible
+                        control: frmMain.form.lbTime
                     }
                     GameLabel {
                         id: lbStatus
                         x: 8; y: 8; width: 265; height: 41
                         font.pixelSize: 20
                         horizontalAlignment: Text.AlignHCenter
-                        text: frmMain.form.lbStatus.text
-                        visible: frmMain.form.lbStatus.visible
+                        control: frmMain.form.lbStatus
                     }
                 }
 
@@ -309,8 +268,7 @@ Window {
                         x: 11; y: 14; width: 99; height: 31
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
-                        text: frmMain.form.lbRed.text
-                        visible: frmMain.form.lbRed.visible
+                        control: frmMain.form.lbRed
                         glowOn: true
                         glowColor: "red"
                     }
@@ -319,8 +277,7 @@ Window {
                         x: 115; y: 14; width: 99; height: 31
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
-                        text: frmMain.form.lbGreen.text
-                        visible: frmMain.form.lbGreen.visible
+                        control: frmMain.form.lbGreen
                         glowOn: true
                         glowColor: "green"
                     }
@@ -329,8 +286,7 @@ Window {
                         x: 219; y: 14; width: 99; height: 31
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
-                        text: frmMain.form.lbBlue.text
-                        visible: frmMain.form.lbBlue.visible
+                        control: frmMain.form.lbBlue
                         glowOn: true
                         glowColor: "blue"
                     }
