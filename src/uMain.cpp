@@ -2,6 +2,8 @@
 
 #include "rules/clock.h"
 
+#include <initializer_list>
+
 namespace {
 constexpr double kEditWidth = 80;
 constexpr double kEditHeight = 22;
@@ -62,6 +64,19 @@ TfrmMain::TfrmMain(TClock &clock, QObject *parent)
     layMain->setHost(this);
     tcMain->setActiveTab(tiGame); // the layout was saved on the game screen
     memDebug->setVisible(false);
+
+    // Each control lies on one screen; only the shown screen's controls take
+    // the keyboard or a click, so a hidden button can never act on a game.
+    for (TControl *control : std::initializer_list<TControl *>{adDifficulty, lbDifficulty, adLength,
+                                                               lbLength, btnStart})
+        control->setScreen(tcMain, tiMenu);
+    for (TControl *control : std::initializer_list<TControl *>{
+             lbTimeText, lbLifeText, lbLife, lbTime, lbStatus, edRed, edGreen, edBlue, lbRed,
+             lbGreen, lbBlue, btnEnd, memDebug})
+        control->setScreen(tcMain, tiGame);
+    connect(tcMain, &TTabControl::activeTabChanged, this, [this] {
+        if (TControl *old = focus.focused(); old && !old->reachable()) old->KillFocus();
+    });
 
     connect(adDifficulty, &TArcDial::changed, this, &TfrmMain::adDifficultyChange);
     connect(adLength, &TArcDial::changed, this, &TfrmMain::adLengthChange);
@@ -131,9 +146,11 @@ void TfrmMain::btnStartClick(QObject *Sender)
     turnContainer(270, 1500, QEasingCurve::InOutQuad, [this, IsStart] {
         if (IsStart) {
             tcMain->setActiveTab(tiGame);
+            btnEnd->SetFocus();
             ResetGameScreen();
         } else {
             tcMain->setActiveTab(tiMenu);
+            btnStart->SetFocus();
         }
         turnContainer(360, 500, QEasingCurve::InOutBack, [this, IsStart] {
             if (IsStart) StartGame();

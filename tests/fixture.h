@@ -32,6 +32,8 @@ struct Game
     // What the screen flip does around the start of a game.
     void start()
     {
+        form.tcMain->setActiveTab(form.tiGame);
+        form.btnEnd->SetFocus();
         form.ResetGameScreen();
         form.StartGame();
     }

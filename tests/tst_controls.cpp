@@ -1,5 +1,7 @@
 #include "clock.h"
 #include "controls.h"
+#include "fixture.h"
+#include "flipdriver.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -218,6 +220,172 @@ private slots:
         QVERIFY(c.focused());
         c.KillFocus();
         QCOMPARE(focus.focused(), nullptr);
+    }
+
+    void editKeepsAtMostMaxLength_data()
+    {
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two units
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("64 kept") << QString(64, 'a') << QString(64, 'a');
+        QTest::newRow("65 cut") << QString(65, 'a') << QString(64, 'a');
+        QTest::newRow("a megabyte cut") << QString(1 << 20, 'b') << QString(64, 'b');
+        QTest::newRow("pairs kept whole")
+            << QString(31, 'a') + emoji.repeated(20) << QString(31, 'a') + emoji.repeated(16);
+        QTest::newRow("NULs count") << QString(70, QChar(0)) << QString(64, QChar(0));
+    }
+
+    void editKeepsAtMostMaxLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        TFocus focus;
+        TEdit edit(focus, 80, 22, nullptr);
+        QCOMPARE(edit.maxLength(), 64);
+        edit.setText(text);
+        QCOMPARE(edit.text(), kept);
+        // Through the property, as the view writes it.
+        edit.setText(QString());
+        edit.setProperty("text", text);
+        QCOMPARE(edit.text(), kept);
+    }
+
+    // A text the box cuts is still judged against the word as a mismatch.
+    void cutTextIsStillAMismatch_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<int>("lives");
+        QTest::newRow("the word") << QString() << 5;
+        QTest::newRow("word and a long tail") << QString(100, 'x') << 4;
+        QTest::newRow("word and a huge paste") << QString(1 << 20, QChar(0x5d0)) << 4;
+    }
+
+    void cutTextIsStillAMismatch()
+    {
+        QFETCH(QString, tail);
+        QFETCH(int, lives);
+        Game game;
+        TfrmMain &f = game.form;
+        game.start();
+        game.clock.advanceTo(700); // red fully shown
+        const QString word = f.lbRed->text();
+        typeInto(f.edRed, word + tail);
+        QVERIFY(f.edRed->text().size() <= TEdit::MaxLength);
+        QVERIFY(f.edRed->text().startsWith(word));
+        game.clock.advanceTo(11301); // red's check
+        QCOMPARE(f.edRed->tag(), int(Judged));
+        QCOMPARE(f.FLife, lives);
+    }
+
+    // Each placement, at the start as at every move, starts the box with an
+    // empty text and no undo history.
+    void everyPlacementClearsTheUndoHistory()
+    {
+        Game game;
+        TfrmMain &f = game.form;
+        QStringList cleared;
+        for (TEdit *e : {f.edRed, f.edGreen, f.edBlue})
+            connect(e, &TEdit::undoCleared, this, [&, e] {
+                cleared << QString("%1:%2").arg(f.TargetLabel(e) == f.lbRed ? "red" : "other",
+                                                e->text());
+            });
+        f.edRed->setText("left over"); // from an earlier game
+        game.start();
+        QCOMPARE(cleared, QStringList({"red:", "other:", "other:"}));
+        game.clock.advanceTo(700);
+        typeInto(f.edRed, "typed");
+        game.clock.advanceTo(11301); // judged and moved on
+        QCOMPARE(cleared.size(), 4);
+        QCOMPARE(cleared.last(), QString("red:"));
+        QCOMPARE(f.edRed->text(), QString());
+    }
+
+    // Every press and focus request that can reach a control, tried on a
+    // control of the screen that is not shown.
+    void hiddenScreenTakesNoFocusAndNoPress_data()
+    {
+        QTest::addColumn<bool>("inGame");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("menu: VÉGE") << false << "btnEnd";
+        QTest::newRow("menu: word box") << false << "edRed";
+        QTest::newRow("game: START") << true << "btnStart";
+        QTest::newRow("game: dial") << true << "adDifficulty";
+    }
+
+    void hiddenScreenTakesNoFocusAndNoPress()
+    {
+        QFETCH(bool, inGame);
+        QFETCH(QString, control);
+        TestAnimationDriver driver;
+        driver.install();
+        Game game;
+        TfrmMain &f = game.form;
+        if (inGame) {
+            game.start();
+            game.clock.advanceTo(11301); // red judged empty: one life gone
+            QCOMPARE(f.FLife, 4);
+        }
+        auto *ctl = f.property(qPrintable(control)).value<TControl *>();
+        QVERIFY(ctl && !ctl->reachable());
+        const TControl *hadFocus = f.focus.focused();
+        const QString time = f.lbTime->text();
+        const double redX = f.edRed->x();
+        const int redTag = f.edRed->tag();
+
+        QSignalSpy clicked(ctl, &TControl::clicked);
+        ctl->SetFocus();
+        ctl->Click();
+        if (auto *dial = qobject_cast<TArcDial *>(ctl)) dial->turn(1);
+        driver.run(2500);
+
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!ctl->focused());
+        QCOMPARE(f.focus.focused(), hadFocus);
+        QCOMPARE(f.FViewport, nullptr);
+        QCOMPARE(f.edRed->tag(), redTag);
+        QCOMPARE(f.FDifficulty, 1);
+        QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
+        QCOMPARE(f.tcMain->activeTab(), inGame ? f.tiGame : f.tiMenu);
+        QCOMPARE(game.running(), inGame);
+        QCOMPARE(f.FLife, inGame ? 4 : 5);
+        QCOMPARE(f.lbTime->text(), time);
+        QCOMPARE(f.edRed->x(), redX);
+        QCOMPARE(f.FGameMatrix.takenCount(), inGame ? 3 : 0);
+        driver.uninstall();
+    }
+
+    // At the switch the keyboard goes to the button of the screen coming into
+    // view; what had it on the screen going away loses it at once.
+    void flipHandsTheFocusToTheShownScreen()
+    {
+        TestAnimationDriver driver;
+        driver.install();
+        Game game;
+        TfrmMain &f = game.form;
+        f.adDifficulty->SetFocus();
+        f.btnStart->Click();
+        while (f.tcMain->activeTab() == f.tiMenu) {
+            QVERIFY(f.adDifficulty->focused());
+            driver.run(16);
+        }
+        QVERIFY(f.btnEnd->focused());
+        driver.run(600);
+        QVERIFY(!f.FViewport && game.running());
+
+        f.edRed->Click(); // a box armed and focused when VÉGE comes
+        QVERIFY(f.edRed->focused());
+        f.btnEnd->Click();
+        while (f.tcMain->activeTab() == f.tiGame)
+            driver.run(16);
+        QVERIFY(f.btnStart->focused());
+        QCOMPARE(f.edRed->tag(), 0);
+        driver.run(600);
+        QVERIFY(!f.FViewport && !game.running());
+
+        // A tab switched by anything else also leaves no focus behind on it.
+        f.tcMain->setActiveTab(f.tiGame);
+        QCOMPARE(f.focus.focused(), nullptr);
+        driver.uninstall();
     }
 };
 

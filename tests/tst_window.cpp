@@ -2,6 +2,7 @@
 #include "flipdriver.h"
 #include "window.h"
 
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -253,6 +254,128 @@ private slots:
         QCOMPARE(f.FContainer, nullptr);
         QCOMPARE(f.layMain->host(), &f);
         QVERIFY(windowColourShare(game->window->grabWindow()) < 0.01);
+    }
+
+    // A box that moves on keeps the focus, but Ctrl+Z finds nothing of the
+    // round before, whether its text was left or erased by hand.
+    void undoNeverBringsBackAnEarlierRound_data()
+    {
+        QTest::addColumn<bool>("erase");
+        QTest::newRow("erased") << true;
+        QTest::newRow("left") << false;
+    }
+
+    void undoNeverBringsBackAnEarlierRound()
+    {
+        QFETCH(bool, erase);
+        TfrmMain &f = *game->form;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        finishFlip();
+        game->clock.advanceTo(700);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
+        QQuickItem *box = game->window->activeFocusItem();
+        QVERIFY(box->inherits("QQuickTextInput"));
+        typeText(game->window, "abc");
+        for (int i = 0; erase && i < 3; ++i)
+            QTest::keyClick(game->window, Qt::Key_Backspace);
+        QCOMPARE(f.edRed->text(), erase ? QString() : QString("abc"));
+
+        game->clock.advanceTo(11301); // judged and moved on
+        QCOMPARE(game->window->activeFocusItem(), box);
+        QCOMPARE(f.edRed->text(), QString());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(game->window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->property("text").toString(), QString());
+        QCOMPARE(f.edRed->text(), QString());
+        // Typing and undoing in the new round still works.
+        typeText(game->window, "xy");
+        QTest::keyClick(game->window, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.edRed->text().size() < 2);
+        QCOMPARE(box->property("text").toString(), f.edRed->text());
+    }
+
+    // A paste of any size: the box keeps what the control keeps.
+    void hugePasteIsCut()
+    {
+        TfrmMain &f = *game->form;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        finishFlip();
+        game->clock.advanceTo(700);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
+        QQuickItem *box = game->window->activeFocusItem();
+        QInputMethodEvent paste;
+        paste.setCommitString(f.lbRed->text() + QString(1 << 20, 'q'));
+        QCoreApplication::sendEvent(box, &paste);
+        QCOMPARE(box->property("text").toString().size(), TEdit::MaxLength);
+        QCOMPARE(f.edRed->text(), box->property("text").toString());
+        game->clock.advanceTo(11301);
+        QCOMPARE(f.FLife, 4);
+    }
+
+    // The keys the player has for a focused button: START leaves the focus on
+    // VÉGE, so they can only end the game shown, never start it afresh.
+    void keysOnTheGameScreenNeverRestartIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+    }
+
+    void keysOnTheGameScreenNeverRestartIt()
+    {
+        QFETCH(int, key);
+        TfrmMain &f = *game->form;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        finishFlip();
+        QVERIFY(f.btnEnd->focused());
+        QCOMPARE(game->window->activeFocusItem()->property("text").toString(), QString("VÉGE"));
+        game->clock.advanceTo(11301); // red judged empty
+        QCOMPARE(f.FLife, 4);
+        const QString time = f.lbTime->text();
+
+        QTest::keyClick(game->window, Qt::Key(key));
+        if (f.FViewport) {
+            // Only VÉGE may have run: everything stopped before the turn.
+            QVERIFY(!game->running());
+            finishFlip();
+            QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
+        } else {
+            QVERIFY(game->running());
+            QCOMPARE(f.tcMain->activeTab(), f.tiGame);
+        }
+        QCOMPARE(f.FLife, 4);
+        QCOMPARE(f.lbLife->text(), QString("4"));
+        QCOMPARE(f.lbTime->text(), time);
+        QCOMPARE(f.FGameMatrix.takenCount(), 3);
+        if (key == Qt::Key_Space) QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
+    }
+
+    // After VÉGE the focus is on START: Space starts the next game, and
+    // nothing reaches VÉGE on the hidden game screen.
+    void spaceOnTheMenuNeverReachesTheGameScreen()
+    {
+        TfrmMain &f = *game->form;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        finishFlip();
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        finishFlip();
+        QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
+        QVERIFY(f.btnStart->focused());
+        QCOMPARE(game->window->activeFocusItem()->property("text").toString(), QString("START"));
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton); // where VÉGE was
+        QVERIFY(!f.FViewport);
+
+        QTest::keyClick(game->window, Qt::Key_Space);
+        QVERIFY(f.FViewport);
+        finishFlip();
+        QCOMPARE(f.tcMain->activeTab(), f.tiGame);
+        QVERIFY(game->running());
+        QCOMPARE(f.lbLife->text(), QString("5"));
+        // Tab walks only the shown screen: never onto START or a dial.
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(game->window, Qt::Key_Tab);
+            QVERIFY(f.btnEnd->focused());
+        }
     }
 
     void closingMidFlipExitsCleanly()

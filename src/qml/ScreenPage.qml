@@ -3,7 +3,8 @@ import Qt5Compat.GraphicalEffects
 import GameRules
 
 // One screen of the tab control: shown while its tab is the active one, with
-// the screen's drop shadow under everything on it.
+// the screen's drop shadow under everything on it. A hidden screen is also
+// disabled, so nothing on it keeps the keyboard focus or takes a key.
 Item {
     required property TTabControl tabs
     required property TTabItem tab
@@ -11,6 +12,7 @@ Item {
     width: parent.width
     height: parent.height - y
     visible: tabs.activeTab === tab
+    enabled: visible
 
     layer.enabled: visible
     layer.effect: DropShadow {

@@ -20,6 +20,17 @@ TextField {
 
     text: control.text
     onTextEdited: control.text = text
+    maximumLength: control.maxLength
+    // A box placed anew starts with no undo history. Only a change of text
+    // drops TextInput's history (assigning the text it already has keeps it),
+    // so the text is changed once and bound again.
+    Connections {
+        target: box.control
+        function onUndoCleared() {
+            box.text = box.control.text + "\u0001"
+            box.text = Qt.binding(() => box.control.text)
+        }
+    }
     font.family: "Comic Sans MS"
     font.bold: true
     font.pixelSize: 13

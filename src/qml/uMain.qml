@@ -11,12 +11,14 @@ Window {
     required property TfrmMain form
 
     title: "Quorvel - Tamblik!"
+    // A fixed size: the hints are constants, so a resize from outside cannot
+    // make them follow it.
     width: 797
     height: 716
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    minimumWidth: 797
+    maximumWidth: 797
+    minimumHeight: 716
+    maximumHeight: 716
     flags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
            | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
     x: Screen.virtualX + (Screen.width - width) / 2
@@ -26,27 +28,15 @@ Window {
 
     readonly property string gameFont: "Comic Sans MS"
 
-    // The 3D viewport and layer of a screen flip: they exist only while it runs.
+    // The 3D viewport of a screen flip: it exists only while a flip runs.
     Loader {
         id: flip
         anchors.fill: parent
         active: frmMain.form.viewport !== null
         sourceComponent: Rectangle {
-            readonly property Item turningLayer: layer3d
             readonly property int argb: frmMain.form.viewport ? frmMain.form.viewport.color : 0
             color: Qt.rgba(((argb >>> 16) & 255) / 255, ((argb >>> 8) & 255) / 255,
                            (argb & 255) / 255, ((argb >>> 24) & 255) / 255)
-            Item {
-                id: layer3d
-                anchors.fill: parent
-                // A perspective turn about the horizontal axis through the middle.
-                transform: Rotation {
-                    origin.x: layer3d.width / 2
-                    origin.y: layer3d.height / 2
-                    axis { x: 1; y: 0; z: 0 }
-                    angle: frmMain.form.container ? frmMain.form.container.rotationAngleX : 0
-                }
-            }
         }
     }
 
@@ -54,8 +44,17 @@ Window {
         id: layMain
         width: frmMain.width
         height: frmMain.height
-        parent: frmMain.form.container !== null && frmMain.form.layMain.host === frmMain.form.container
-                && flip.item ? flip.item.turningLayer : frmMain.contentItem
+        // In the 3D layer the content turns about the horizontal axis through
+        // the middle, in perspective. It turns where it stands in the item tree:
+        // moving it elsewhere would drop the keyboard focus on the way.
+        readonly property bool inLayer: frmMain.form.container !== null
+                                        && frmMain.form.layMain.host === frmMain.form.container
+        transform: Rotation {
+            origin.x: layMain.width / 2
+            origin.y: layMain.height / 2
+            axis { x: 1; y: 0; z: 0 }
+            angle: layMain.inLayer ? frmMain.form.container.rotationAngleX : 0
+        }
 
         // tcMain: the two screens, the strip hidden once the form is created.
         Item {

@@ -43,6 +43,7 @@ void TfrmMain::ChangeCell(TEdit *Edit, int &Col, int &Row)
 void TfrmMain::PlaceEdit(TEdit *Edit, bool First)
 {
     Edit->setText(QString());
+    Edit->ClearUndo();
     int Col = 0;
     int Row = 0;
     ChangeCell(First ? nullptr : Edit, Col, Row);

@@ -19,9 +19,25 @@ bool TControl::focused() const
     return m_focus.focused() == this;
 }
 
+void TControl::setScreen(const TTabControl *tabs, const TTabItem *screen)
+{
+    m_tabs = tabs;
+    m_screen = screen;
+}
+
+bool TControl::reachable() const
+{
+    return !m_tabs || m_tabs->activeTab() == m_screen;
+}
+
 void TControl::SetFocus()
 {
-    m_focus.setFocused(this);
+    if (reachable()) m_focus.setFocused(this);
+}
+
+void TControl::Click()
+{
+    if (reachable()) emit clicked(this);
 }
 
 void TControl::KillFocus()
@@ -56,6 +72,18 @@ void TLabel::setText(const QString &v)
 TEdit::TEdit(TFocus &focus, double width, double height, QObject *parent)
     : TLabel(focus, parent), m_width(width), m_height(height)
 {}
+
+void TEdit::setText(const QString &v)
+{
+    if (v.size() <= MaxLength) {
+        TLabel::setText(v);
+        return;
+    }
+    // Cut between characters, not inside a surrogate pair.
+    qsizetype keep = MaxLength;
+    if (v.at(keep - 1).isHighSurrogate()) --keep;
+    TLabel::setText(v.left(keep));
+}
 
 void TEdit::setOpacity(double v)
 {
@@ -117,6 +145,7 @@ void TArcDial::setFrequency(float v)
 
 void TArcDial::turn(int steps)
 {
+    if (!reachable()) return;
     float v = m_value + static_cast<float>(steps) * m_frequency;
     // -180 and 180 are one position: going past an end comes round the other side.
     v = std::fmod(v, 360.0f);

@@ -10,6 +10,8 @@
 
 class TClock;
 class TFocus;
+class TTabControl;
+class TTabItem;
 
 // Base of the controls that can be shown and can take the keyboard focus.
 class TControl : public QObject
@@ -27,12 +29,17 @@ public:
     void setVisible(bool v);
     bool focused() const;
 
+    // Places the control on one screen of a tab control. A control on a screen
+    // that is not shown takes neither the keyboard focus nor a click.
+    void setScreen(const TTabControl *tabs, const TTabItem *screen);
+    bool reachable() const;
+
     // Gives this control the keyboard focus (OnExit of the old one, then OnEnter).
     Q_INVOKABLE void SetFocus();
     // Tells the control that the view moved the keyboard focus away from it.
     Q_INVOKABLE void KillFocus();
     // A click of the player's, as the view reports it.
-    Q_INVOKABLE void Click() { emit clicked(this); }
+    Q_INVOKABLE void Click();
 
 signals:
     void visibleChanged();
@@ -45,6 +52,8 @@ private:
     friend class TFocus;
     TFocus &m_focus;
     bool m_visible = true;
+    const TTabControl *m_tabs = nullptr;
+    const TTabItem *m_screen = nullptr;
 };
 
 // Keeps which control has the keyboard focus: there is at most one.
@@ -70,7 +79,7 @@ class TLabel : public TControl
 public:
     using TControl::TControl;
     QString text() const { return m_text; }
-    void setText(const QString &v);
+    virtual void setText(const QString &v);
 
 signals:
     void textChanged();
@@ -98,12 +107,14 @@ public:
     using TLabel::TLabel;
 };
 
-// A single-line word box on the board.
+// A single-line word box on the board. It keeps at most MaxLength characters:
+// words are far shorter, so a longer text is a mismatch whether cut or not.
 class TEdit : public TLabel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Word boxes belong to the form")
+    Q_PROPERTY(int maxLength READ maxLength CONSTANT)
     // Single precision, kept within 0 to 1: the fade step counts follow from that.
     Q_PROPERTY(float opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
     Q_PROPERTY(double x READ x WRITE setX NOTIFY xChanged)
@@ -116,7 +127,14 @@ class TEdit : public TLabel
     Q_PROPERTY(int tag READ tag WRITE setTag NOTIFY tagChanged)
 
 public:
+    static constexpr int MaxLength = 64;
+
     TEdit(TFocus &focus, double width, double height, QObject *parent);
+
+    int maxLength() const { return MaxLength; }
+    void setText(const QString &v) override;
+    // Starts the box afresh: whatever was typed before cannot be undone back.
+    void ClearUndo() { emit undoCleared(); }
 
     float opacity() const { return m_opacity; }
     void setOpacity(double v);
@@ -132,6 +150,7 @@ public:
     void setTag(int v);
 
 signals:
+    void undoCleared();
     void opacityChanged();
     void xChanged();
     void yChanged();
@@ -165,7 +184,8 @@ public:
     void setValue(float v);
     float frequency() const { return m_frequency; }
     void setFrequency(float v);
-    // Turns by a number of steps, going round past the ends.
+    // Turns by a number of steps, going round past the ends; not while its
+    // screen is hidden.
     Q_INVOKABLE void turn(int steps);
 
 signals:
