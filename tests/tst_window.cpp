@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -28,6 +29,8 @@ struct WindowGame
     std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
     QList<QQmlError> warnings;
     QQuickWindow *window = nullptr;
+    // The window's own frames, each after the clock has moved on to its moment.
+    FrameDriver frames{clock, [this] { awaitFrame(); }};
 
     WindowGame()
     {
@@ -48,6 +51,14 @@ struct WindowGame
     }
 
     bool running() const { return timersRunning(*form); }
+
+    // While a flip runs the window keeps drawing: wait for its next frame.
+    void awaitFrame()
+    {
+        if (!form || !form->container()) return;
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        QVERIFY2(swapped.wait(5000), "no frame drawn while the content turns");
+    }
 };
 
 int countPixels(const QImage &image, const QRect &area, const std::function<bool(QColor)> &is)
@@ -91,13 +102,12 @@ class TestWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<WindowGame> game;
-    TestAnimationDriver *driver = nullptr;
 
-    // Flips in virtual animation time, one display frame at a time.
+    // Flips in virtual time, one display frame at a time.
     void finishFlip()
     {
         for (int i = 0; i < 200 && game->form->FViewport; ++i)
-            driver->run(16);
+            game->frames.run(16);
         QVERIFY(!game->form->FViewport);
     }
 
@@ -108,16 +118,9 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         game = std::make_unique<WindowGame>();
         QVERIFY(game->window);
-        driver = new TestAnimationDriver(this);
-        driver->install();
     }
 
-    void cleanup()
-    {
-        game.reset();
-        driver->uninstall();
-        delete driver;
-    }
+    void cleanup() { game.reset(); }
 
     void loadsAsOneFixedWindow()
     {
@@ -173,7 +176,7 @@ private slots:
         QVERIFY(f.FViewport);
         // Edge-on at 90 degrees (about 612 ms into the first turn) the window's
         // own background shows almost everywhere.
-        driver->run(612);
+        game->frames.run(612);
         QVERIFY(std::abs(f.FContainer->rotationAngleX() - 90) < 3);
         QVERIFY(windowColourShare(game->window->grabWindow()) > 0.8);
         QVERIFY(!game->running());
@@ -258,7 +261,7 @@ private slots:
     void closingMidFlipExitsCleanly()
     {
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
-        driver->run(700);
+        game->frames.run(700);
         QPointer<TViewport3D> viewport = game->form->FViewport;
         QPointer<TLayer3D> layer = game->form->FContainer;
         QVERIFY(viewport && layer);
@@ -267,7 +270,6 @@ private slots:
         game->form.reset();
         QVERIFY(viewport.isNull());
         QVERIFY(layer.isNull());
-        driver->run(2000);
     }
 };
 
