@@ -4,8 +4,8 @@
 #include "rules/datetime.h"
 #include "rules/records.h"
 
-#include <QObject>
 #include <QEasingCurve>
+#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>

@@ -8,4 +8,3 @@ class TfrmMain;
 // screen flips. The window is made but not yet shown, so that the form can set
 // up the first screen before it is seen.
 QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form);
-

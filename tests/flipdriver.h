@@ -16,8 +16,7 @@ class FrameDriver
 public:
     FrameDriver(TVirtualClock &clock, std::function<void()> draw)
         : m_clock(clock), m_draw(std::move(draw))
-    {
-    }
+    {}
 
     // Runs `ms` of time in frames `frameMs` apart; the last frame may be shorter.
     void run(qint64 ms, qint64 frameMs = 16)
