@@ -2,6 +2,7 @@
 
 #include "rules/clock.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -59,7 +60,8 @@ TfrmMain::TfrmMain(TClock &clock, QObject *parent)
       lbBlue(makeLabel(focus, QStringLiteral("123456789"), this)),
       btnEnd(makeButton(focus, QStringLiteral("VÉGE"), this)), memDebug(new TMemo(focus, this)),
       tmrTime(new TTimer(clock, false, 1000, this)), tmrRed(new TTimer(clock, false, 0, this)),
-      tmrGreen(new TTimer(clock, false, 0, this)), tmrBlue(new TTimer(clock, false, 0, this))
+      tmrGreen(new TTimer(clock, false, 0, this)), tmrBlue(new TTimer(clock, false, 0, this)),
+      m_clock(clock), m_turnEnd(new TTimer(clock, false, 0, this))
 {
     layMain->setHost(this);
     tcMain->setActiveTab(tiGame); // the layout was saved on the game screen
@@ -91,19 +93,15 @@ TfrmMain::TfrmMain(TClock &clock, QObject *parent)
     for (TTimer *timer : {tmrRed, tmrGreen, tmrBlue})
         connect(timer, &TTimer::timeout, this, &TfrmMain::tmrRedTimer);
 
-    connect(&m_turn, &QPropertyAnimation::finished, this, [this] {
-        // The continuation may start the next turn, which sets a new one.
-        auto then = std::move(m_afterTurn);
-        m_afterTurn = nullptr;
-        if (then) then();
-    });
+    connect(m_turnEnd, &TTimer::timeout, this, &TfrmMain::turnEnded);
 }
 
 TfrmMain::~TfrmMain()
 {
     // Closing the window in the middle of a flip still frees its 3D objects.
-    m_turn.disconnect(this);
-    m_turn.stop();
+    m_turnEnd->disconnect(this);
+    m_turnEnd->setEnabled(false);
+    m_turn.then = nullptr;
     if (FViewport || FContainer) FreeContainer();
 }
 
@@ -143,7 +141,8 @@ void TfrmMain::btnStartClick(QObject *Sender)
 
     CreateContainer();
     if (!IsStart) StopTimers();
-    turnContainer(270, 1500, QEasingCurve::InOutQuad, [this, IsStart] {
+    const qint64 Pressed = m_clock.now();
+    turnContainer(Pressed, 270, 1500, QEasingCurve::InOutQuad, [this, IsStart, Pressed] {
         if (IsStart) {
             tcMain->setActiveTab(tiGame);
             btnEnd->SetFocus();
@@ -152,25 +151,43 @@ void TfrmMain::btnStartClick(QObject *Sender)
             tcMain->setActiveTab(tiMenu);
             btnStart->SetFocus();
         }
-        turnContainer(360, 500, QEasingCurve::InOutBack, [this, IsStart] {
+        // The last quarter begins when the first was due to end, not when its
+        // end was served, so a late tick does not push the game's start back.
+        turnContainer(Pressed + 1500, 360, 500, QEasingCurve::InOutBack, [this, IsStart] {
             if (IsStart) StartGame();
             FreeContainer();
         });
     });
 }
 
-void TfrmMain::turnContainer(double angle, int durationMs, QEasingCurve::Type easing,
+void TfrmMain::turnContainer(qint64 start, double angle, int durationMs, QEasingCurve::Type easing,
                              std::function<void()> then)
 {
-    m_turn.stop();
-    m_turn.setTargetObject(FContainer);
-    m_turn.setPropertyName("rotationAngleX");
-    m_turn.setStartValue(FContainer->rotationAngleX());
-    m_turn.setEndValue(angle);
-    m_turn.setDuration(durationMs);
-    m_turn.setEasingCurve(easing);
-    m_afterTurn = std::move(then);
-    m_turn.start();
+    m_turn = {start, durationMs,           FContainer->rotationAngleX(),
+              angle, QEasingCurve(easing), std::move(then)};
+    // The quarter ends on a timer of its own, not on a frame: frames only show it.
+    const qint64 left = start + durationMs - m_clock.now();
+    m_turnEnd->setEnabled(false);
+    m_turnEnd->setInterval(int(std::max<qint64>(1, left)));
+    m_turnEnd->setEnabled(true);
+}
+
+void TfrmMain::turnEnded()
+{
+    m_turnEnd->setEnabled(false);
+    FContainer->setRotationAngleX(m_turn.to);
+    // The continuation may start the next quarter, which sets a new one.
+    auto then = std::move(m_turn.then);
+    m_turn.then = nullptr;
+    if (then) then();
+}
+
+void TfrmMain::FlipFrame()
+{
+    if (!FContainer || !m_turn.then) return;
+    const qint64 t = std::clamp<qint64>(m_clock.now() - m_turn.start, 0, m_turn.durationMs);
+    const double progress = m_turn.easing.valueForProgress(double(t) / m_turn.durationMs);
+    FContainer->setRotationAngleX(m_turn.from + (m_turn.to - m_turn.from) * progress);
 }
 
 void TfrmMain::CreateContainer()

@@ -4,8 +4,8 @@
 #include "rules/datetime.h"
 #include "rules/records.h"
 
+#include <QEasingCurve>
 #include <QObject>
-#include <QPropertyAnimation>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -150,6 +150,9 @@ public:
     void btnStartClick(QObject *Sender);
     void CreateContainer();
     void FreeContainer();
+    // The view calls this for every frame it draws while a flip runs: the angle
+    // shown is the easing of the time since the running quarter of the turn began.
+    void FlipFrame();
 
     // The target label of a word box, or none for anything else.
     TLabel *TargetLabel(const QObject *Edit) const;
@@ -159,9 +162,23 @@ signals:
     void containerChanged();
 
 private:
-    void turnContainer(double angle, int durationMs, QEasingCurve::Type easing,
-                       std::function<void()> then);
+    // One quarter of the turn, on the clock: it ends at start + durationMs
+    // however many frames were drawn meanwhile.
+    struct TTurn
+    {
+        qint64 start = 0;
+        int durationMs = 0;
+        double from = 0;
+        double to = 0;
+        QEasingCurve easing;
+        std::function<void()> then;
+    };
 
-    QPropertyAnimation m_turn;
-    std::function<void()> m_afterTurn;
+    void turnContainer(qint64 start, double angle, int durationMs, QEasingCurve::Type easing,
+                       std::function<void()> then);
+    void turnEnded();
+
+    TClock &m_clock;
+    TTimer *const m_turnEnd;
+    TTurn m_turn;
 };

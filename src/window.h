@@ -4,6 +4,7 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 class TfrmMain;
 
-// Loads the window's layout over the form. The window is made but not yet
-// shown, so that the form can set up the first screen before it is seen.
+// Loads the window's layout over the form and has the window draw the form's
+// screen flips. The window is made but not yet shown, so that the form can set
+// up the first screen before it is seen.
 QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form);

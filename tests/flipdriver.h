@@ -1,29 +1,34 @@
 #pragma once
 
-#include <QAnimationDriver>
-#include <QCoreApplication>
+#include "clock.h"
 
-// Drives Qt's animations in virtual time: nothing moves until the test says so.
-class TestAnimationDriver : public QAnimationDriver
+#include <QtGlobal>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+// A display in virtual time: each frame moves the clock on to its moment,
+// firing whatever falls due on the way, then draws. The frames may come at any
+// pace; the turn must keep to the clock whatever it is.
+class FrameDriver
 {
 public:
-    explicit TestAnimationDriver(QObject *parent = nullptr) : QAnimationDriver(parent) {}
+    FrameDriver(TVirtualClock &clock, std::function<void()> draw)
+        : m_clock(clock), m_draw(std::move(draw))
+    {}
 
-    qint64 elapsed() const override { return m_elapsed; }
-
-    // Advances in frames of at most 16 ms, as a display would.
-    void run(qint64 ms)
+    // Runs `ms` of time in frames `frameMs` apart; the last frame may be shorter.
+    void run(qint64 ms, qint64 frameMs = 16)
     {
-        while (ms > 0) {
-            const qint64 frame = std::min<qint64>(16, ms);
-            // Posted work first: a started animation joins the timer from the event loop.
-            QCoreApplication::processEvents();
-            m_elapsed += frame;
-            ms -= frame;
-            advance();
+        const qint64 end = m_clock.now() + ms;
+        while (m_clock.now() < end) {
+            m_clock.advanceTo(std::min(end, m_clock.now() + frameMs));
+            m_draw();
         }
     }
 
 private:
-    qint64 m_elapsed = 0;
+    TVirtualClock &m_clock;
+    std::function<void()> m_draw;
 };

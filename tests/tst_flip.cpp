@@ -1,7 +1,6 @@
 #include "fixture.h"
 #include "flipdriver.h"
 
-#include <QEasingCurve>
 #include <QPointer>
 #include <QTest>
 
@@ -25,51 +24,49 @@ double inOutBack(double t, double b, double c, double d)
     u -= 2;
     return b + c / 2 * (u * u * ((s + 1) * u + s) + 2);
 }
+
+// The angle the turn should show `t` ms after the press.
+double expectedAngle(qint64 t)
+{
+    if (t <= 1500) return inOutQuad(double(t), 0, 270, 1500);
+    return inOutBack(double(std::min<qint64>(t, 2000) - 1500), 270, 90, 500);
+}
+
+// The form's display: frames that bring the flip up to the clock.
+FrameDriver framesOf(Game &game)
+{
+    return FrameDriver(game.clock, [&game] { game.form.FlipFrame(); });
+}
 } // namespace
 
 class TestFlip : public QObject
 {
     Q_OBJECT
 
-    TestAnimationDriver *driver = nullptr;
-
 private slots:
-    void init()
-    {
-        driver = new TestAnimationDriver(this);
-        driver->install();
-    }
-
-    void cleanup()
-    {
-        driver->uninstall();
-        delete driver;
-    }
-
     void startTurnsIntoTheGameAndStartsIt()
     {
         Game game;
         TfrmMain &f = game.form;
+        FrameDriver frames = framesOf(game);
         game.setLength(-90);
         f.btnStart->Click();
         QVERIFY(f.FViewport && f.FContainer);
         QCOMPARE(f.viewport()->color(), 0u);
         QCOMPARE(f.FContainer->projection(), TLayer3D::Projection::Screen);
         QCOMPARE(f.layMain->host(), f.FContainer);
-
-        // First turn: 0 -> 270 over 1.5 s, in-out quadratic. Time runs from the
-        // press; the frame on which the turn joins the animation timer shows 0.
-        driver->run(16);
         QCOMPARE(f.FContainer->rotationAngleX(), 0.0);
-        for (qint64 t = 32; t < 1500; t += 16) {
-            driver->run(16);
+
+        // First turn: 0 -> 270 over 1.5 s from the press, in-out quadratic.
+        for (qint64 t = 16; t < 1500; t += 16) {
+            frames.run(16);
             const double angle = f.FContainer->rotationAngleX();
             QVERIFY2(std::abs(angle - inOutQuad(double(t), 0, 270, 1500)) < 1e-6,
                      qPrintable(QString("%1 ms: %2").arg(t).arg(angle)));
             QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
             QVERIFY(!game.running());
         }
-        driver->run(16);
+        frames.run(16);
         // t = 1504: the switch happened at 270, and the second turn began.
         QCOMPARE(f.tcMain->activeTab(), f.tiGame);
         QCOMPARE(f.lbLife->text(), QString("?"));
@@ -82,7 +79,7 @@ private slots:
             const double angle = f.FContainer->rotationAngleX();
             highest = std::max(highest, angle);
             QVERIFY(!game.running());
-            driver->run(16);
+            frames.run(16);
         }
         QVERIFY2(highest > 360.5, qPrintable(QString::number(highest)));
         QVERIFY(std::abs(highest - (360 + 90 * 0.1)) < 1.5); // about a tenth of the turn
@@ -94,7 +91,7 @@ private slots:
         QCOMPARE(f.lbTime->text(), QString("02:00"));
         QVERIFY(!f.lbStatus->visible());
         QCOMPARE(f.tmrRed->tag(), 0);
-        game.clock.advance(1); // the first box starts only after the flip
+        game.clock.advanceTo(2001); // the first box starts only after the flip
         QCOMPARE(f.tmrRed->tag(), 1);
     }
 
@@ -102,24 +99,78 @@ private slots:
     {
         Game game;
         TfrmMain &f = game.form;
+        FrameDriver frames = framesOf(game);
         f.btnStart->Click();
-        driver->run(1504);
+        frames.run(1500);
         QCOMPARE(f.tcMain->activeTab(), f.tiGame);
-        // The second turn started at 1504 with 270 already reached.
-        for (qint64 t = 0; t < 496; t += 16) {
+        QCOMPARE(f.FContainer->rotationAngleX(), 270.0);
+        for (qint64 t = 1; t < 500; ++t) {
+            frames.run(1, 1);
             QVERIFY2(std::abs(f.FContainer->rotationAngleX() - inOutBack(double(t), 270, 90, 500)) <
                          1e-6,
                      qPrintable(QString::number(t)));
-            driver->run(16);
         }
+    }
+
+    // However far apart the frames come, each shows the angle of its own
+    // moment, the screens switch 1500 ms after the press and the game starts
+    // at 2000 ms: a slow frame does not stretch the turn.
+    void turnKeepsToTheClockAtAnyFrameRate_data()
+    {
+        QTest::addColumn<qint64>("frameMs");
+        QTest::addColumn<bool>("isStart");
+        QTest::newRow("60 Hz, START") << qint64(16) << true;
+        QTest::newRow("5 Hz, START") << qint64(200) << true;
+        QTest::newRow("5 Hz, VÉGE") << qint64(200) << false;
+        QTest::newRow("uneven, START") << qint64(333) << true;
+        QTest::newRow("no frame in the turn, START") << qint64(2500) << true;
+    }
+
+    void turnKeepsToTheClockAtAnyFrameRate()
+    {
+        QFETCH(qint64, frameMs);
+        QFETCH(bool, isStart);
+        Game game;
+        TfrmMain &f = game.form;
+        FrameDriver frames = framesOf(game);
+        if (!isStart) {
+            f.btnStart->Click();
+            frames.run(2000);
+            QVERIFY(game.running());
+            game.clock.advance(3333); // mid-game, off the turn's own grid
+        }
+        qint64 switchedAt = -1;
+        qint64 startedAt = -1;
+        QObject::connect(f.tcMain, &TTabControl::activeTabChanged, &f,
+                         [&] { switchedAt = game.clock.now(); });
+        QObject::connect(f.tmrTime, &TTimer::enabledChanged, &f, [&] {
+            if (f.tmrTime->enabled()) startedAt = game.clock.now();
+        });
+
+        const qint64 pressed = game.clock.now();
+        (isStart ? f.btnStart : f.btnEnd)->Click();
+        while (f.FContainer) {
+            frames.run(frameMs, frameMs);
+            if (!f.FContainer) break;
+            const qint64 t = game.clock.now() - pressed;
+            QVERIFY2(std::abs(f.FContainer->rotationAngleX() - expectedAngle(t)) < 1e-6,
+                     qPrintable(QString("%1 ms: %2").arg(t).arg(f.FContainer->rotationAngleX())));
+            QCOMPARE(f.tcMain->activeTab() == f.tiGame, (t >= 1500) == isStart);
+        }
+        QCOMPARE(switchedAt - pressed, qint64(1500));
+        QCOMPARE(startedAt, isStart ? pressed + 2000 : qint64(-1));
+        QCOMPARE(f.tcMain->activeTab(), isStart ? f.tiGame : f.tiMenu);
+        QCOMPARE(f.layMain->host(), &f);
+        QCOMPARE(game.running(), isStart);
     }
 
     void endFreezesAtOnceAndTurnsBackToTheMenu()
     {
         Game game;
         TfrmMain &f = game.form;
+        FrameDriver frames = framesOf(game);
         f.btnStart->Click();
-        driver->run(2100);
+        frames.run(2100);
         QVERIFY(game.running());
         game.clock.advance(5400);
         const QString time = f.lbTime->text();
@@ -128,30 +179,29 @@ private slots:
         f.btnEnd->Click();
         QVERIFY(!game.running()); // before the content starts to turn
         QVERIFY(f.FContainer);
-        game.clock.advance(60000);
-        QCOMPARE(f.lbTime->text(), time);
-        QCOMPARE(f.edRed->opacity(), opacity);
-
-        driver->run(1504);
+        frames.run(1504);
         QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
-        driver->run(600);
+        frames.run(600);
         QCOMPARE(f.FViewport, nullptr);
         QCOMPARE(f.FContainer, nullptr);
         QCOMPARE(f.layMain->host(), &f);
+        game.clock.advance(60000);
         QVERIFY(!game.running());
         QCOMPARE(f.lbTime->text(), time);
+        QCOMPARE(f.edRed->opacity(), opacity);
     }
 
     void endAfterAGameHasEndedGoesBackToTheMenu()
     {
         Game game;
         TfrmMain &f = game.form;
+        FrameDriver frames = framesOf(game);
         f.btnStart->Click();
-        driver->run(2100);
+        frames.run(2100);
         game.playUntilEnd(60000);
         QVERIFY(f.lbStatus->visible());
         f.btnEnd->Click();
-        driver->run(2100);
+        frames.run(2100);
         QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
         QCOMPARE(f.FViewport, nullptr);
     }
@@ -160,15 +210,18 @@ private slots:
     {
         Game game;
         TfrmMain &f = game.form;
+        FrameDriver frames = framesOf(game);
         f.btnStart->Click();
-        driver->run(700);
+        frames.run(700);
         QPointer<TLayer3D> layer = f.FContainer;
         const double angle = layer->rotationAngleX();
         f.btnEnd->Click();
         f.btnStart->Click();
         QCOMPARE(f.FContainer, layer.data());
         QCOMPARE(layer->rotationAngleX(), angle);
-        driver->run(1400);
+        frames.run(1299);
+        QVERIFY(!game.running()); // the press did not restart the turn's time either
+        frames.run(1);
         QVERIFY(game.running()); // the START flip went through and started the game
         QCOMPARE(f.FContainer, nullptr);
         QVERIFY(layer.isNull());
@@ -180,15 +233,15 @@ private slots:
         QPointer<TLayer3D> layer;
         {
             Game game;
+            FrameDriver frames = framesOf(game);
             game.form.btnStart->Click();
-            driver->run(800);
+            frames.run(800);
             viewport = game.form.FViewport;
             layer = game.form.FContainer;
             QVERIFY(viewport && layer);
         }
         QVERIFY(viewport.isNull());
         QVERIFY(layer.isNull());
-        driver->run(2000); // nothing is left to animate
     }
 };
 

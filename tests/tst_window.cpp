@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -29,6 +30,8 @@ struct WindowGame
     std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
     QList<QQmlError> warnings;
     QQuickWindow *window = nullptr;
+    // The window's own frames, each after the clock has moved on to its moment.
+    FrameDriver frames{clock, [this] { awaitFrame(); }};
 
     WindowGame()
     {
@@ -49,6 +52,14 @@ struct WindowGame
     }
 
     bool running() const { return timersRunning(*form); }
+
+    // While a flip runs the window keeps drawing: wait for its next frame.
+    void awaitFrame()
+    {
+        if (!form || !form->container()) return;
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        QVERIFY2(swapped.wait(5000), "no frame drawn while the content turns");
+    }
 };
 
 int countPixels(const QImage &image, const QRect &area, const std::function<bool(QColor)> &is)
@@ -92,13 +103,12 @@ class TestWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<WindowGame> game;
-    TestAnimationDriver *driver = nullptr;
 
-    // Flips in virtual animation time, one display frame at a time.
-    void finishFlip()
+    // Flips in virtual time, one display frame at a time.
+    void finishFlip(qint64 frameMs = 16)
     {
         for (int i = 0; i < 200 && game->form->FViewport; ++i)
-            driver->run(16);
+            game->frames.run(frameMs, frameMs);
         QVERIFY(!game->form->FViewport);
     }
 
@@ -109,16 +119,9 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         game = std::make_unique<WindowGame>();
         QVERIFY(game->window);
-        driver = new TestAnimationDriver(this);
-        driver->install();
     }
 
-    void cleanup()
-    {
-        game.reset();
-        driver->uninstall();
-        delete driver;
-    }
+    void cleanup() { game.reset(); }
 
     void loadsAsOneFixedWindow()
     {
@@ -166,19 +169,35 @@ private slots:
         QCOMPARE(f.FDifficulty, 2);
     }
 
+    void startFlipsIntoTheGame_data()
+    {
+        QTest::addColumn<qint64>("frameMs");
+        QTest::newRow("60 Hz") << qint64(16);
+        QTest::newRow("5 Hz") << qint64(200);
+    }
+
+    // The window's frames show the turn at the clock's time; slow ones do not
+    // stretch it, and the game starts 2 s after the press.
     void startFlipsIntoTheGame()
     {
+        QFETCH(qint64, frameMs);
         TfrmMain &f = *game->form;
         f.adLength->setValue(-90);
+        qint64 startedAt = -1;
+        QObject::connect(f.tmrTime, &TTimer::enabledChanged, &f, [&] {
+            if (f.tmrTime->enabled()) startedAt = game->clock.now();
+        });
+        const qint64 pressed = game->clock.now();
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
         QVERIFY(f.FViewport);
         // Edge-on at 90 degrees (about 612 ms into the first turn) the window's
         // own background shows almost everywhere.
-        driver->run(612);
+        game->frames.run(612, frameMs);
         QVERIFY(std::abs(f.FContainer->rotationAngleX() - 90) < 3);
         QVERIFY(windowColourShare(game->window->grabWindow()) > 0.8);
         QVERIFY(!game->running());
-        finishFlip();
+        finishFlip(frameMs);
+        QCOMPARE(startedAt - pressed, qint64(2000));
 
         QCOMPARE(f.tcMain->activeTab(), f.tiGame);
         QCOMPARE(f.layMain->host(), &f);
@@ -212,7 +231,8 @@ private slots:
         TfrmMain &f = *game->form;
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
         finishFlip();
-        game->clock.advance(700); // red is fully shown
+        const qint64 started = game->clock.now(); // the box timers' time starts here
+        game->clock.advance(700);                 // red is fully shown
         QCOMPARE(f.edRed->opacity(), 1.0f);
 
         QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
@@ -223,18 +243,18 @@ private slots:
         typeText(game->window, word);
         QCOMPARE(f.edRed->text(), word);
 
-        game->clock.advanceTo(11301); // red's check
+        game->clock.advanceTo(started + 11301); // red's check
         QCOMPARE(f.FLife, 5);
         QCOMPARE(f.edRed->tag(), 3);
 
-        game->clock.advanceTo(3700); // green is showing
+        game->clock.advanceTo(started + 3700); // green is showing
         QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edGreen));
         QVERIFY(f.edGreen->focused());
         QCOMPARE(f.edGreen->tag(), 1);
         QCOMPARE(f.edRed->tag(), 0);
         typeText(game->window, "Nope");
         QCOMPARE(f.edGreen->text(), QString("Nope"));
-        game->clock.advanceTo(14300); // green's check
+        game->clock.advanceTo(started + 14300); // green's check
         QCOMPARE(f.FLife, 4);
     }
 
@@ -381,7 +401,7 @@ private slots:
     void closingMidFlipExitsCleanly()
     {
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
-        driver->run(700);
+        game->frames.run(700);
         QPointer<TViewport3D> viewport = game->form->FViewport;
         QPointer<TLayer3D> layer = game->form->FContainer;
         QVERIFY(viewport && layer);
@@ -390,7 +410,6 @@ private slots:
         game->form.reset();
         QVERIFY(viewport.isNull());
         QVERIFY(layer.isNull());
-        driver->run(2000);
     }
 };
 

@@ -27,6 +27,9 @@ Window {
     color: "#2d3458"
 
     readonly property string gameFont: "Comic Sans MS"
+    // Set by the program for one frame after the first: the hidden game screen is
+    // drawn then, so that nothing of it is made for the first time in a turn.
+    property bool warmingUp: false
 
     // The 3D viewport of a screen flip: it exists only while a flip runs.
     Loader {
@@ -161,6 +164,11 @@ Window {
                 y: tcMain.stripShown ? tabStrip.height : 0
                 tabs: frmMain.form.tcMain
                 tab: frmMain.form.tiGame
+                // While warming up it is drawn all but transparent, and out of reach.
+                readonly property bool shown: tabs.activeTab === tab
+                visible: shown || frmMain.warmingUp
+                opacity: shown ? 1 : 0.01
+                enabled: shown
 
                 Image {
                     id: image1

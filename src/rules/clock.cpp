@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
-TQtClock::TQtClock() = default;
+TQtClock::TQtClock()
+{
+    m_started.start();
+}
 TQtClock::~TQtClock() = default;
 
 void TQtClock::arm(TTimer *timer, int intervalMs)
@@ -28,6 +31,11 @@ void TQtClock::disarm(TTimer *timer)
 void TQtClock::forget(TTimer *timer)
 {
     m_timers.erase(timer);
+}
+
+qint64 TQtClock::now() const
+{
+    return m_started.elapsed();
 }
 
 void TVirtualClock::arm(TTimer *timer, int intervalMs)

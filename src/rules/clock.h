@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <memory>
@@ -20,6 +21,8 @@ public:
     virtual void disarm(TTimer *timer) = 0;
     // The timer is going away.
     virtual void forget(TTimer *timer) { disarm(timer); }
+    // Milliseconds on a monotonic clock: what animations measure elapsed time by.
+    virtual qint64 now() const = 0;
 };
 
 // Real time, on Qt::PreciseTimer timers of the UI thread.
@@ -32,8 +35,10 @@ public:
     // Only stops: a handler may switch off the very timer that called it.
     void disarm(TTimer *timer) override;
     void forget(TTimer *timer) override;
+    qint64 now() const override;
 
 private:
+    QElapsedTimer m_started;
     std::unordered_map<TTimer *, std::unique_ptr<QTimer>> m_timers;
 };
 
@@ -45,7 +50,7 @@ public:
     void arm(TTimer *timer, int intervalMs) override;
     void disarm(TTimer *timer) override;
 
-    qint64 now() const { return m_now; }
+    qint64 now() const override { return m_now; }
     // Fires everything due up to and including now() + ms, then stands at that time.
     void advance(qint64 ms) { advanceTo(m_now + ms); }
     void advanceTo(qint64 time);

@@ -1,0 +1,229 @@
+#!/bin/bash
+# Measures the Release build on a private Xvfb beside a bare Qt Quick window of
+# the same size: first painted frame, peak RSS, idle CPU, the screen turn, and
+# a real one-minute game played by a bot that reads the words off the trace.
+#
+#   bench/run.sh [--build DIR] [--rounds N] [--csv] [--software] [--scale F]
+#
+# Rounds interleave the bare window and the game so that a busy machine slows
+# both alike; the ratios are what count.
+set -euo pipefail
+
+build=build-release
+rounds=3
+csv=0
+backend=opengl
+scale=1
+while (($#)); do
+    case $1 in
+    --build) build=$2; shift ;;
+    --rounds) rounds=$2; shift ;;
+    --csv) csv=1 ;;
+    --software) backend=software ;;
+    --scale) scale=$2; shift ;;
+    -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "bench: unknown option $1 (see --help)" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+fail() { echo "bench: $*" >&2; exit 1; }
+for tool in Xvfb xdotool awk; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+game=$build/src/tamblik
+bare=$build/bench/bench_bare_window
+[[ -x $game && -x $bare ]] ||
+    fail "no build in $build: cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build $build"
+if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
+    echo "bench: warning: $build is not a Release build" >&2
+fi
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || fail "--rounds wants a positive whole number"
+[[ $scale =~ ^[1-9]([.][0-9]+)?$ ]] || fail "--scale wants a factor such as 1 or 2"
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+bot_pid=
+cleanup() {
+    for pid in $bot_pid $app_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+chmod 700 "$work"
+
+# A screen large enough for the whole window at the chosen scale.
+screen_w=$(awk -v s="$scale" 'BEGIN { printf "%d", 1280 * s }')
+screen_h=$(awk -v s="$scale" 'BEGIN { printf "%d", 1024 * s }')
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+export XDG_RUNTIME_DIR=$work
+export QT_SCALE_FACTOR=$scale
+[[ $backend == software ]] && export QT_QUICK_BACKEND=software
+frame_ms=16.667 # Xvfb reports 60 Hz
+
+now_us() { date +%s%6N; }
+# CPU time of every thread of the process, in microseconds.
+cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s / 1000 }'; }
+peak_rss_kib() { awk '/^VmHWM/ { print $2 }' /proc/"$1"/status; }
+wait_for() { # pattern in the trace, timeout in seconds
+    local i
+    for i in $(seq $(($2 * 20))); do
+        grep -q "$1" "$work/trace" 2>/dev/null && return 0
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+        sleep 0.05
+    done
+    fail "timed out waiting for '$1'"
+}
+# Moment (µs) of the first trace line matching the pattern.
+moment() { awk -v p="$1" '$0 ~ p { print $1; exit }' "$work/trace"; }
+click() { # logical window coordinates
+    local x y
+    x=$(awk -v v="$2" -v s="$scale" 'BEGIN { printf "%d", v * s }')
+    y=$(awk -v v="$3" -v s="$scale" 'BEGIN { printf "%d", v * s }')
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+}
+
+launch() {
+    rm -f "$work/trace"
+    started=$(now_us)
+    TAMBLIK_TRACE=$work/trace "$1" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for ' frame$' 30
+    first_ms=$(awk -v t0="$started" -v t="$(moment ' frame$')" 'BEGIN { printf "%.1f", (t - t0) / 1000 }')
+}
+stop_app() {
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+}
+# Settles, then the share of a core used over a quiet spell.
+idle_cpu() {
+    sleep 1
+    local c0 t0 c1 t1
+    c0=$(cpu_us "$app_pid"); t0=$(now_us)
+    sleep 5
+    c1=$(cpu_us "$app_pid"); t1=$(now_us)
+    awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / t }'
+}
+
+results=$work/results
+: >"$results"
+record() { echo "$1 $2 $3 $4" >>"$results"; } # round program figure value
+
+run_bare() {
+    launch "$bare"
+    record "$1" bare first_frame_ms "$first_ms"
+    record "$1" bare idle_cpu_pct "$(idle_cpu)"
+    record "$1" bare peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
+    stop_app
+}
+
+# Reads each box's word off the trace as it is shown, clicks the box and types it.
+play_bot() {
+    local wid=$1
+    tail -n +1 -F "$work/trace" 2>/dev/null | while read -r _ what _ x y word; do
+        [[ $what == shown ]] || continue
+        click "$wid" $((184 + x)) $((80 + y)) # the board's place in the window
+        xdotool type --delay 40 "$word"
+    done
+}
+
+run_game() {
+    launch "$game"
+    record "$1" game first_frame_ms "$first_ms"
+    record "$1" game idle_cpu_pct "$(idle_cpu)"
+    local wid
+    wid=$(xdotool search --name 'Quorvel - Tamblik!' | head -1)
+    [[ -n $wid ]] || fail "the game's window was not found"
+    click "$wid" 581 394 # START
+    wait_for 'game-start' 20
+    play_bot "$wid" &
+    bot_pid=$!
+    # Play: CPU and frames over 50 s of the game, from 2 s after its start.
+    sleep 2
+    local c0 t0 c1 t1
+    c0=$(cpu_us "$app_pid"); t0=$(now_us)
+    sleep 50
+    c1=$(cpu_us "$app_pid"); t1=$(now_us)
+    record "$1" game play_cpu_pct "$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / t }')"
+    record "$1" game play_fps "$(awk -v a="$t0" -v b="$t1" '$2 == "frame" && $1 >= a && $1 <= b { n++ }
+        END { printf "%.2f", n / ((b - a) / 1e6) }' "$work/trace")"
+    wait_for 'tick time 00:00' 20
+    kill "$bot_pid" 2>/dev/null || true
+    wait "$bot_pid" 2>/dev/null || true
+    bot_pid=
+    record "$1" game peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
+    stop_app
+
+    # The turn: from the press (the flip's start) to StartGame.
+    awk -v round="$1" -v fi="$frame_ms" '
+        $2 == "flip-start" && !f { f = $1 }
+        $2 == "game-start" && !g { g = $1 }
+        $2 == "frame" && f && !g { n++; gap = ($1 - last) / 1000
+            if (n == 1) first = gap; if (gap > longest) longest = gap; if (gap > 2 * fi) late++
+            last = $1 }
+        $2 == "flip-start" && n == 0 { last = $1 }
+        END {
+            d = (g - f) / 1000
+            printf "%s game turn_ms %.1f\n", round, d
+            printf "%s game turn_frames %d\n", round, n
+            printf "%s game turn_frames_pct %.1f\n", round, 100 * n / (d / fi)
+            printf "%s game turn_first_frame_ms %.1f\n", round, first
+            printf "%s game turn_longest_gap_ms %.1f\n", round, longest
+            printf "%s game turn_late_frames %d\n", round, late
+        }' "$work/trace" >>"$results"
+    # The game clock: each second tick against the ideal second from StartGame;
+    # the fade steps (100 ms) against their interval.
+    awk -v round="$1" '
+        $2 == "game-start" && !g { g = $1 }
+        $2 == "tick" && $3 == "time" { k++; drift = ($1 - g) / 1000 - 1000 * k }
+        $2 == "tick" && $3 != "time" {
+            if (($3) in at && want[$3] == 100) { j = ($1 - at[$3]) / 1000 - 100; js[++m] = j < 0 ? -j : j }
+            at[$3] = $1; want[$3] = $4 }
+        END {
+            n = m; for (i = 1; i <= n; i++) for (q = i + 1; q <= n; q++) if (js[q] < js[i]) { x = js[i]; js[i] = js[q]; js[q] = x }
+            p = int(0.99 * n); if (p < 1) p = 1
+            printf "%s game clock_ticks %d\n", round, k
+            printf "%s game clock_drift_ms %.1f\n", round, drift
+            printf "%s game fade_jitter_p99_ms %.1f\n", round, js[p]
+            printf "%s game fade_jitter_max_ms %.1f\n", round, js[n]
+        }' "$work/trace" >>"$results"
+}
+
+for r in $(seq "$rounds"); do
+    if ((r % 2)); then run_bare "$r"; run_game "$r"; else run_game "$r"; run_bare "$r"; fi
+    echo "bench: round $r of $rounds done" >&2
+done
+
+if ((csv)); then
+    echo "backend,scale,round,program,figure,value"
+    awk -v b="$backend" -v s="$scale" '{ print b "," s "," $1 "," $2 "," $3 "," $4 }' "$results"
+    exit 0
+fi
+
+# Medians with min-max, and the game's ratio to the bare window where both have the figure.
+echo "backend $backend, QT_SCALE_FACTOR $scale, $rounds rounds (median, min-max)"
+sort -k3,3 -k2,2 -k4,4g "$results" | awk '
+    function report(   i, med) {
+        if (!cnt) return
+        med = cnt % 2 ? v[(cnt + 1) / 2] : (v[cnt / 2] + v[cnt / 2 + 1]) / 2
+        m[prog, fig] = med; figs[fig] = 1; line[prog, fig] = sprintf("%10.2f (%.2f-%.2f)", med, v[1], v[cnt])
+        cnt = 0
+    }
+    { if ($2 != prog || $3 != fig) { report(); prog = $2; fig = $3; order[++o] = $3 } v[++cnt] = $4 }
+    END {
+        report()
+        printf "%-24s %-26s %-26s %s\n", "figure", "game", "bare window", "game/bare"
+        for (i = 1; i <= o; i++) {
+            f = order[i]; if (seen[f]++) continue
+            g = (("game", f) in line) ? line["game", f] : "-"
+            b = (("bare", f) in line) ? line["bare", f] : "-"
+            r = (("game", f) in m && ("bare", f) in m && m["bare", f] > 0) ? sprintf("%.2f", m["game", f] / m["bare", f]) : ""
+            printf "%-24s %-26s %-26s %s\n", f, g, b, r
+        }
+    }'

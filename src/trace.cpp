@@ -1,0 +1,90 @@
+#include "trace.h"
+
+#include "uMain.h"
+
+#include <QByteArray>
+#include <QQuickWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+// One line a moment: microseconds since the epoch, then what happened.
+class TTrace
+{
+public:
+    explicit TTrace(std::FILE *file) : m_file(file) {}
+    ~TTrace() { std::fclose(m_file); }
+    TTrace(const TTrace &) = delete;
+    TTrace &operator=(const TTrace &) = delete;
+
+    // Swaps are reported on the render thread, the rest on the UI thread.
+    void write(const QByteArray &what)
+    {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+        const std::lock_guard lock(m_mutex);
+        std::fprintf(m_file, "%lld %s\n", static_cast<long long>(us), what.constData());
+        std::fflush(m_file);
+    }
+
+private:
+    std::FILE *m_file;
+    std::mutex m_mutex;
+};
+
+QByteArray boxName(const TfrmMain &form, const TTimer *timer)
+{
+    if (timer == form.tmrRed) return "red";
+    if (timer == form.tmrGreen) return "green";
+    return "blue";
+}
+} // namespace
+
+void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
+{
+    const QByteArray path = qgetenv("TAMBLIK_TRACE");
+    if (path.isEmpty()) return;
+    std::FILE *file = std::fopen(path.constData(), "w");
+    if (!file) return;
+    // Lives as long as the window that it watches.
+    auto *trace = new TTrace(file);
+    QObject::connect(window, &QObject::destroyed, [trace] { delete trace; });
+    trace->write("loaded");
+
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [trace] { trace->write("frame"); },
+        Qt::DirectConnection);
+    QObject::connect(&form, &TfrmMain::containerChanged, window, [trace, &form] {
+        trace->write(form.container() ? "flip-start" : "flip-end");
+    });
+    QObject::connect(form.tcMain, &TTabControl::activeTabChanged, window, [trace, &form] {
+        trace->write(form.tcMain->activeTab() == form.tiGame ? "switch game" : "switch menu");
+    });
+    QObject::connect(form.tmrTime, &TTimer::enabledChanged, window, [trace, &form] {
+        trace->write(form.tmrTime->enabled() ? "game-start" : "game-stop");
+    });
+    QObject::connect(form.tmrTime, &TTimer::timeout, window,
+                     [trace, &form] { trace->write("tick time " + form.lbTime->text().toUtf8()); });
+    for (TTimer *timer : {form.tmrRed, form.tmrGreen, form.tmrBlue}) {
+        QObject::connect(timer, &TTimer::timeout, window, [trace, &form, timer] {
+            trace->write("tick " + boxName(form, timer) + ' ' +
+                         QByteArray::number(timer->interval()) + ' ' +
+                         QByteArray::number(timer->tag()));
+        });
+        // A box fully shown, where it stands on the board and what it wants typed.
+        QObject::connect(timer, &TTimer::tagChanged, window, [trace, &form, timer] {
+            if (timer->tag() != Shown) return;
+            const TEdit *edit = timer == form.tmrRed     ? form.edRed
+                                : timer == form.tmrGreen ? form.edGreen
+                                                         : form.edBlue;
+            const double cx = edit->x() + edit->width() / 2;
+            const double cy = edit->y() + edit->height() / 2;
+            trace->write("shown " + boxName(form, timer) + ' ' + QByteArray::number(qRound(cx)) +
+                         ' ' + QByteArray::number(qRound(cy)) + ' ' +
+                         form.TargetLabel(edit)->text().toUtf8());
+        });
+    }
+}
