@@ -1,7 +1,6 @@
 #include "clock.h"
 #include "controls.h"
 #include "fixture.h"
-#include "flipdriver.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -316,8 +315,6 @@ private slots:
     {
         QFETCH(bool, inGame);
         QFETCH(QString, control);
-        TestAnimationDriver driver;
-        driver.install();
         Game game;
         TfrmMain &f = game.form;
         if (inGame) {
@@ -336,7 +333,7 @@ private slots:
         ctl->SetFocus();
         ctl->Click();
         if (auto *dial = qobject_cast<TArcDial *>(ctl)) dial->turn(1);
-        driver.run(2500);
+        if (!inGame) game.clock.advance(2500); // time for a flip, had one started
 
         QCOMPARE(clicked.count(), 0);
         QVERIFY(!ctl->focused());
@@ -351,41 +348,37 @@ private slots:
         QCOMPARE(f.lbTime->text(), time);
         QCOMPARE(f.edRed->x(), redX);
         QCOMPARE(f.FGameMatrix.takenCount(), inGame ? 3 : 0);
-        driver.uninstall();
     }
 
     // At the switch the keyboard goes to the button of the screen coming into
     // view; what had it on the screen going away loses it at once.
     void flipHandsTheFocusToTheShownScreen()
     {
-        TestAnimationDriver driver;
-        driver.install();
         Game game;
         TfrmMain &f = game.form;
         f.adDifficulty->SetFocus();
         f.btnStart->Click();
         while (f.tcMain->activeTab() == f.tiMenu) {
             QVERIFY(f.adDifficulty->focused());
-            driver.run(16);
+            game.clock.advance(16);
         }
         QVERIFY(f.btnEnd->focused());
-        driver.run(600);
+        game.clock.advance(600);
         QVERIFY(!f.FViewport && game.running());
 
         f.edRed->Click(); // a box armed and focused when VÉGE comes
         QVERIFY(f.edRed->focused());
         f.btnEnd->Click();
         while (f.tcMain->activeTab() == f.tiGame)
-            driver.run(16);
+            game.clock.advance(16);
         QVERIFY(f.btnStart->focused());
         QCOMPARE(f.edRed->tag(), 0);
-        driver.run(600);
+        game.clock.advance(600);
         QVERIFY(!f.FViewport && !game.running());
 
         // A tab switched by anything else also leaves no focus behind on it.
         f.tcMain->setActiveTab(f.tiGame);
         QCOMPARE(f.focus.focused(), nullptr);
-        driver.uninstall();
     }
 };
 

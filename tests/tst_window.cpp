@@ -291,7 +291,8 @@ private slots:
         TfrmMain &f = *game->form;
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
         finishFlip();
-        game->clock.advanceTo(700);
+        const qint64 started = game->clock.now(); // the game's time starts here
+        game->clock.advanceTo(started + 700);
         QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
         QQuickItem *box = game->window->activeFocusItem();
         QVERIFY(box->inherits("QQuickTextInput"));
@@ -300,7 +301,7 @@ private slots:
             QTest::keyClick(game->window, Qt::Key_Backspace);
         QCOMPARE(f.edRed->text(), erase ? QString() : QString("abc"));
 
-        game->clock.advanceTo(11301); // judged and moved on
+        game->clock.advanceTo(started + 11301); // judged and moved on
         QCOMPARE(game->window->activeFocusItem(), box);
         QCOMPARE(f.edRed->text(), QString());
         for (int i = 0; i < 4; ++i)
@@ -320,7 +321,8 @@ private slots:
         TfrmMain &f = *game->form;
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
         finishFlip();
-        game->clock.advanceTo(700);
+        const qint64 started = game->clock.now(); // the game's time starts here
+        game->clock.advanceTo(started + 700);
         QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
         QQuickItem *box = game->window->activeFocusItem();
         QInputMethodEvent paste;
@@ -328,7 +330,7 @@ private slots:
         QCoreApplication::sendEvent(box, &paste);
         QCOMPARE(box->property("text").toString().size(), TEdit::MaxLength);
         QCOMPARE(f.edRed->text(), box->property("text").toString());
-        game->clock.advanceTo(11301);
+        game->clock.advanceTo(started + 11301);
         QCOMPARE(f.FLife, 4);
     }
 
@@ -347,9 +349,10 @@ private slots:
         TfrmMain &f = *game->form;
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
         finishFlip();
+        const qint64 started = game->clock.now(); // the game's time starts here
         QVERIFY(f.btnEnd->focused());
         QCOMPARE(game->window->activeFocusItem()->property("text").toString(), QString("VÉGE"));
-        game->clock.advanceTo(11301); // red judged empty
+        game->clock.advanceTo(started + 11301); // red judged empty
         QCOMPARE(f.FLife, 4);
         const QString time = f.lbTime->text();
 
