@@ -10,6 +10,9 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // The id the desktop entry, the icon and the metainfo are named by, so a
+    // desktop matches the running window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.quorvel.Tamblik"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
 
     TQtClock clock;
