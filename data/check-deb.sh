@@ -47,7 +47,8 @@ need() { grep -qx "$1" <<<"$names" || fail "Depends lacks $1 ($2)"; }
 need libc6 "linked"
 need libqt6core6 "linked"
 need libqt6quick6 "linked"
-need libqt6svg6 "linked, and holds the SVG image plugin"
+# What the program loads by name.
+need libqt6svg6 "holds the SVG image and icon plugins"
 need fonts-comic-neue "the labels' font"
 
 # Every QML module the layout imports, and what those load in turn (their

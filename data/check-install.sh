@@ -34,7 +34,8 @@ expected=$(expected_files | LC_ALL=C sort)
 
 # DESTDIR staging, as a package build does it.
 DESTDIR="$work/dest" "${CMAKE:-cmake}" --install "$build" --prefix /usr > "$work/install-destdir.log"
-check_manifest "$work/dest/usr"
+# The manifest names the files without DESTDIR; the tree shows the rest.
+check_manifest /usr
 [ "$(tree_files "$work/dest")" = "$(expected_files | sed 's|^|usr/|' | LC_ALL=C sort)" ] ||
     fail "DESTDIR tree differs: $(diff <(expected_files | sed 's|^|usr/|' | LC_ALL=C sort) <(tree_files "$work/dest"))"
 
