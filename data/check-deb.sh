@@ -15,7 +15,7 @@ mkdir -p "$work"
 "${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -G DEB -B "$work" > "$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack failed"; }
 debs=("$work"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $work: ${debs[*]}"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "expected one .deb in $work: ${debs[*]}"; fi
 deb=${debs[0]}
 echo "package: $deb"
 
@@ -27,10 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Files only (directories are implied), all under /usr.
 expected=$( {
     echo ./usr/bin/tamblik
-    echo ./usr/share/applications/$app_id.desktop
-    echo ./usr/share/metainfo/$app_id.metainfo.xml
-    echo ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
-    for s in $sizes; do echo ./usr/share/icons/hicolor/${s}x${s}/apps/$app_id.png; done
+    echo "./usr/share/applications/$app_id.desktop"
+    echo "./usr/share/metainfo/$app_id.metainfo.xml"
+    echo "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    for s in $sizes; do echo "./usr/share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
 } | LC_ALL=C sort)
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "package files differ: $(diff <(echo "$expected") <(echo "$actual"))"
@@ -40,7 +40,7 @@ dpkg-deb -c "$deb" | awk '$1 ~ /^-/ && $6 == "./usr/bin/tamblik" && $1 !~ /x/ { 
 depends=$(field Depends)
 echo "Depends: $depends"
 # Names only, one a line, without versions or alternatives.
-names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//' | sed '/^$/d' | LC_ALL=C sort -u)
+names=$(tr '|' ',' <<<"$depends" | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//; /^$/d' | LC_ALL=C sort -u)
 need() { grep -qx "$1" <<<"$names" || fail "Depends lacks $1 ($2)"; }
 
 # What dpkg-shlibdeps works out from the binary.
@@ -57,7 +57,9 @@ need fonts-comic-neue "the labels' font"
 qml_root=$(qtpaths6 --query QT_INSTALL_QML)
 own="GameRules GameUi"
 imports_of_files() { sed -n 's/^[ \t]*import[ \t]\{1,\}\([A-Za-z][A-Za-z0-9_.]*\).*/\1/p' "$@" 2>/dev/null || true; }
-queue=$(imports_of_files $(find "$qml_src" -name '*.qml') | LC_ALL=C sort -u)
+mapfile -t layout_files < <(find "$qml_src" -name '*.qml')
+[ ${#layout_files[@]} -gt 0 ] || fail "no QML files under $qml_src"
+queue=$(imports_of_files "${layout_files[@]}" | LC_ALL=C sort -u)
 [ -n "$queue" ] || fail "no QML imports found under $qml_src"
 seen=" $own "
 while [ -n "$queue" ]; do

@@ -11,10 +11,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected_files() { # the installed files, relative to the prefix
     echo bin/tamblik
-    echo share/applications/$app_id.desktop
-    echo share/metainfo/$app_id.metainfo.xml
-    echo share/icons/hicolor/scalable/apps/$app_id.svg
-    for s in $sizes; do echo share/icons/hicolor/${s}x${s}/apps/$app_id.png; done
+    echo "share/applications/$app_id.desktop"
+    echo "share/metainfo/$app_id.metainfo.xml"
+    echo "share/icons/hicolor/scalable/apps/$app_id.svg"
+    for s in $sizes; do echo "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
 }
 
 # Lists every file and link under $1, relative to $1, sorted.
