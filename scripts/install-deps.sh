@@ -15,6 +15,7 @@ packages=(
   qml6-module-qttest
   fonts-comic-neue fonts-dejavu-core
   xvfb xauth xdotool imagemagick
+  desktop-file-utils appstream dpkg-dev file x11-utils
 )
 
 missing=()

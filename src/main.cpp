@@ -10,6 +10,13 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // The id the desktop entry, the icon and the metainfo are named by, so a
+    // desktop matches the running window to its entry and icon: Wayland takes
+    // the desktop file name as the window's app id, and X11 gets the
+    // application name as the class of WM_CLASS.
+    const QString appId = QStringLiteral("hu.quorvel.Tamblik");
+    QGuiApplication::setDesktopFileName(appId);
+    QGuiApplication::setApplicationName(appId);
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
 
     TQtClock clock;

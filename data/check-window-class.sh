@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Starts the program on the X display it is given and checks that its window
+# carries the class the desktop entry names in StartupWMClass, so a desktop
+# shows the entry's icon and name for the running window.
+# Usage: check-window-class.sh PROGRAM APP_ID
+set -euo pipefail
+program=$1 app_id=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+
+wid=$(timeout 60 xdotool search --sync --name '^Quorvel - Tamblik!$' | head -n1) ||
+    fail "no window captioned \"Quorvel - Tamblik!\" appeared"
+class=$(xprop -id "$wid" WM_CLASS)
+echo "$class"
+# WM_CLASS(STRING) = "instance", "class"
+[[ $class =~ ^WM_CLASS\(STRING\)\ =\ \"[^\"]+\",\ \"([^\"]*)\"$ ]] || fail "unreadable WM_CLASS: $class"
+[ "${BASH_REMATCH[1]}" = "$app_id" ] || fail "window class is '${BASH_REMATCH[1]}', not '$app_id'"
+echo "window class OK"
