@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "access.h"
 #include "uMain.h"
 
 #include <QQmlApplicationEngine>
@@ -12,6 +13,7 @@ Q_IMPORT_QML_PLUGIN(GameUiPlugin)
 
 QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
 {
+    InstallAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)}});
     engine.load(QUrl(QStringLiteral("qrc:/GameUi/qml/uMain.qml")));

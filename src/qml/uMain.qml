@@ -74,15 +74,18 @@ Window {
             TabBar {
                 id: tabStrip
                 visible: tcMain.stripShown
+                Accessible.ignored: !visible
                 width: parent.width
                 currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
                 TabButton {
                     text: frmMain.form.tiMenu.text
+                    Accessible.ignored: !visible
                     font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
                     enabled: false
                 }
                 TabButton {
                     text: frmMain.form.tiGame.text
+                    Accessible.ignored: !visible
                     font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
                     enabled: false
                 }
@@ -130,6 +133,8 @@ Window {
                         id: adDifficulty
                         x: 73; y: 40; width: 41; height: 49
                         control: frmMain.form.adDifficulty
+                        Accessible.name: "Nehézség"
+                        valueText: frmMain.form.lbDifficulty.text
                     }
                     DialLabel {
                         id: lbDifficulty
@@ -141,6 +146,8 @@ Window {
                         id: adLength
                         x: 73; y: 113; width: 41; height: 49
                         control: frmMain.form.adLength
+                        Accessible.name: "Játékidő"
+                        valueText: frmMain.form.lbLength.text
                     }
                     DialLabel {
                         id: lbLength
@@ -241,16 +248,22 @@ Window {
                         id: edRed
                         control: frmMain.form.edRed
                         glowColor: "red"
+                        cue: ColourCue.Kind.Red
+                        Accessible.name: "piros"
                     }
                     WordBox {
                         id: edGreen
                         control: frmMain.form.edGreen
                         glowColor: "green"
+                        cue: ColourCue.Kind.Green
+                        Accessible.name: "zöld"
                     }
                     WordBox {
                         id: edBlue
                         control: frmMain.form.edBlue
                         glowColor: "blue"
+                        cue: ColourCue.Kind.Blue
+                        Accessible.name: "kék"
                     }
                 }
 
@@ -271,6 +284,8 @@ Window {
                         control: frmMain.form.lbRed
                         glowOn: true
                         glowColor: "red"
+
+                        ColourCue { kind: ColourCue.Kind.Red; beside: lbRed }
                     }
                     GameLabel {
                         id: lbGreen
@@ -280,6 +295,8 @@ Window {
                         control: frmMain.form.lbGreen
                         glowOn: true
                         glowColor: "green"
+
+                        ColourCue { kind: ColourCue.Kind.Green; beside: lbGreen }
                     }
                     GameLabel {
                         id: lbBlue
@@ -289,6 +306,8 @@ Window {
                         control: frmMain.form.lbBlue
                         glowOn: true
                         glowColor: "blue"
+
+                        ColourCue { kind: ColourCue.Kind.Blue; beside: lbBlue }
                     }
                 }
 
@@ -315,6 +334,7 @@ Window {
                     readOnly: true
                     activeFocusOnTab: false
                     font.family: "Courier New"
+                    Accessible.ignored: !visible
                     text: frmMain.form.memDebug.text
                 }
             }
