@@ -17,7 +17,8 @@ Image {
     y: parent ? (parent.height - height) / 2 : 0
     // Each shape has a light rim, keeping its edge clear of a glow of the same colour.
     source: ["qrc:/assets/cue-red.svg", "qrc:/assets/cue-green.svg", "qrc:/assets/cue-blue.svg"][kind]
-    sourceSize: Qt.size(Math.ceil(size * Screen.devicePixelRatio), Math.ceil(size * Screen.devicePixelRatio))
+    sourceSize.width: Math.ceil(size * Screen.devicePixelRatio)
+    sourceSize.height: Math.ceil(size * Screen.devicePixelRatio)
     smooth: true
     Accessible.ignored: true
 }
