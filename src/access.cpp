@@ -65,9 +65,9 @@ public:
         return nullptr;
     }
     int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *child(int /*index*/) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface * /*child*/) const override { return -1; }
+    QAccessibleInterface *childAt(int /*x*/, int /*y*/) const override { return nullptr; }
 
     QRect rect() const override
     {
@@ -134,7 +134,7 @@ public:
         else if (action == setFocusAction())
             item()->forceActiveFocus(Qt::OtherFocusReason);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    QStringList keyBindingsForAction(const QString & /*action*/) const override { return {}; }
 
 private:
     // What the layout set on the item's Accessible attached object.
@@ -146,7 +146,7 @@ private:
     }
 };
 
-QAccessibleInterface *dialFactory(const QString &, QObject *object)
+QAccessibleInterface *dialFactory(const QString & /*className*/, QObject *object)
 {
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item || item->metaObject()->indexOfProperty(kValueText) < 0) return nullptr;
