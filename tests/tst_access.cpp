@@ -398,53 +398,56 @@ private slots:
     void focusShowsARingInsideTheControl_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("START") << "btnStart";
-        QTest::newRow("difficulty dial") << "adDifficulty";
-        QTest::newRow("length dial") << "adLength";
-        QTest::newRow("VÉGE") << "btnEnd";
-        QTest::newRow("word box") << "edBlue";
+        QTest::addColumn<QString>("before"); // where the focus is first, so nothing is ringed
+        QTest::newRow("START") << "btnStart"
+                               << "adLength";
+        QTest::newRow("difficulty dial") << "adDifficulty"
+                                         << "btnStart";
+        QTest::newRow("length dial") << "adLength"
+                                     << "btnStart";
+        QTest::newRow("VÉGE") << "btnEnd"
+                              << "edBlue";
+        QTest::newRow("word box") << "edBlue"
+                                  << "btnEnd";
     }
 
     void focusShowsARingInsideTheControl()
     {
         QFETCH(QString, control);
+        QFETCH(QString, before);
         TfrmMain &f = form();
-        TControl *target = nullptr;
-        QRect place;
-        if (control == "btnStart") {
-            target = f.btnStart, place = kStartButton;
-        } else if (control == "adDifficulty") {
-            target = f.adDifficulty, place = kDifficultyDial;
-        } else if (control == "adLength") {
-            target = f.adLength, place = kLengthDial;
-        } else {
+        const QMap<QString, std::pair<TControl *, QRect>> controls{
+            {"btnStart", {f.btnStart, kStartButton}},
+            {"adDifficulty", {f.adDifficulty, kDifficultyDial}},
+            {"adLength", {f.adLength, kLengthDial}},
+            {"btnEnd", {f.btnEnd, kEndButton}},
+            {"edBlue", {f.edBlue, {}}}};
+        if (control == "btnEnd" || control == "edBlue") {
             startGame();
-            if (control == "btnEnd") {
-                target = f.btnEnd, place = kEndButton;
-            } else {
-                target = f.edBlue;
-                showBox(f.edBlue);
-                place = QRect(game->boxCentre(f.edBlue) - QPoint(40, 40), QSize(81, 81));
-            }
+            showBox(f.edBlue);
         }
-        // Somewhere else first, so that nothing on the control is ringed.
-        (target == f.btnEnd ? static_cast<TControl *>(f.btnStart) : f.btnEnd)->SetFocus();
-        if (f.tcMain->activeTab() == f.tiMenu && target != f.btnStart) f.btnStart->SetFocus();
+        // A box takes the keyboard through a click only; the others through Tab or a click.
+        const auto focus = [&](TControl *c) {
+            if (c == f.edBlue)
+                QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edBlue));
+            else
+                c->SetFocus();
+            QVERIFY(c->focused());
+        };
+        const auto [target, known] = controls.value(control);
+        const QRect place = target == f.edBlue
+                                ? QRect(game->boxCentre(f.edBlue) - QPoint(40, 40), QSize(81, 81))
+                                : known;
+        focus(controls.value(before).first);
         QCOMPARE(countNear(game->window->grabWindow(), place, kRing, 40), 0);
 
-        // A box takes the keyboard through a click only; the others through Tab or a click.
-        if (target == f.edBlue)
-            QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edBlue));
-        else
-            target->SetFocus();
-        QVERIFY(target->focused());
+        focus(target);
         const QImage shot = game->window->grabWindow();
-        QVERIFY2(countNear(shot, place, kRing, 40) > 40,
-                 qPrintable(QString::number(countNear(shot, place, kRing, 40))));
+        const int ring = countNear(shot, place, kRing, 40);
+        QVERIFY2(ring > 40, qPrintable(QString::number(ring)));
         // Nothing of the ring outside the control's own box (for the upright controls).
         if (target != f.edBlue)
-            QCOMPARE(countNear(shot, place.adjusted(-6, -6, 6, 6), kRing, 40),
-                     countNear(shot, place, kRing, 40));
+            QCOMPARE(countNear(shot, place.adjusted(-6, -6, 6, 6), kRing, 40), ring);
     }
 
     // --- Screen readers ---
