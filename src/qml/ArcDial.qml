@@ -15,6 +15,7 @@ Item {
     readonly property int steps: Math.max(1, Math.round(360 / control.frequency))
     readonly property int position: ((Math.round(-control.value / control.frequency) % steps) + steps) % steps + 1
     function turnTo(target: int) { control.turn(position - Math.max(1, Math.min(steps, target))) }
+    // The next setting is clockwise.
     function increase() { control.turn(-1) }
     function decrease() { control.turn(1) }
 
