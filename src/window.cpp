@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "access.h"
 #include "trace.h"
 #include "uMain.h"
 
@@ -50,6 +51,7 @@ void warmUpAfterFirstFrame(QQuickWindow *window)
 
 QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
 {
+    InstallAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)}});
     engine.load(QUrl(QStringLiteral("qrc:/GameUi/qml/uMain.qml")));

@@ -9,11 +9,24 @@ Item {
     id: dial
     required property TArcDial control
 
+    // What a screen reader says as the dial's value: its label's text.
+    property string valueText
+    // The dial's setting positions, counted clockwise from 0 degrees, from 1.
+    readonly property int steps: Math.max(1, Math.round(360 / control.frequency))
+    readonly property int position: ((Math.round(-control.value / control.frequency) % steps) + steps) % steps + 1
+    function turnTo(target: int) { control.turn(position - Math.max(1, Math.min(steps, target))) }
+    // The next setting is clockwise.
+    function increase() { control.turn(-1) }
+    function decrease() { control.turn(1) }
+
     activeFocusOnTab: true
-    Accessible.role: Accessible.Dial
-    Accessible.name: "dial"
+    Accessible.role: Accessible.Slider
+    Accessible.ignored: !visible
+    Accessible.onIncreaseAction: increase()
+    Accessible.onDecreaseAction: decrease()
 
     FocusLink { item: dial; control: dial.control }
+    FocusRing { control: dial; inset: 0; radius: 8 }
 
     Item {
         id: knob
@@ -83,4 +96,18 @@ Item {
     Keys.onDownPressed: control.turn(-1)
     Keys.onLeftPressed: control.turn(1)
     Keys.onUpPressed: control.turn(1)
+    // A page is one position: the dial has only a handful.
+    Keys.onPressed: (event) => {
+        event.accepted = true
+        if (event.key === Qt.Key_PageDown)
+            increase()
+        else if (event.key === Qt.Key_PageUp)
+            decrease()
+        else if (event.key === Qt.Key_Home)
+            turnTo(1)
+        else if (event.key === Qt.Key_End)
+            turnTo(steps)
+        else
+            event.accepted = false
+    }
 }

@@ -14,8 +14,29 @@ Button {
     font.pixelSize: 30
     hoverEnabled: true
     onClicked: control.Click()
+    Accessible.name: text
+    Accessible.ignored: !visible
 
     FocusLink { item: button; control: button.control }
+    FocusRing { control: button; inset: 3; radius: 13 }
+
+    // Return, keypad Enter and Space press the button alike: down while the
+    // key is held, one click when it is let go, nothing from its repeats (the
+    // style's own Space handling would click again on every repeat).
+    property bool keyHeld: false
+    down: pressed || keyHeld
+    onActiveFocusChanged: if (!activeFocus) keyHeld = false
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) keyHeld = true }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) keyHeld = true }
+    Keys.onSpacePressed: (event) => { if (!event.isAutoRepeat) keyHeld = true }
+    Keys.onReleased: (event) => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                         || event.key === Qt.Key_Space
+        if (event.accepted && !event.isAutoRepeat && keyHeld) {
+            keyHeld = false
+            clicked()
+        }
+    }
 
     contentItem: Text {
         text: button.text

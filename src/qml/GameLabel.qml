@@ -18,6 +18,9 @@ Text {
     color: "#26263a"
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+    Accessible.ignored: !visible
 
     layer.enabled: glowOn && visible
     layer.effect: Glow {

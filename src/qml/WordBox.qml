@@ -9,6 +9,8 @@ TextField {
     id: box
     required property TEdit control
     required property color glowColor
+    // The shape of the box's colour, left of its text.
+    required property int cue
 
     x: control.x
     y: control.y
@@ -35,7 +37,7 @@ TextField {
     font.bold: true
     font.pixelSize: 13
     color: "#1d1d2e"
-    leftPadding: 4
+    leftPadding: 17
     rightPadding: 4
     topPadding: 0
     bottomPadding: 0
@@ -46,7 +48,14 @@ TextField {
     activeFocusOnPress: false
     onReleased: control.Click()
 
+    // A screen reader's press is the player's click.
+    Accessible.onPressAction: control.Click()
+    Accessible.ignored: !visible
+
     FocusLink { item: box; control: box.control }
+    FocusRing { control: box; inset: 0; radius: 5 }
+    // Kept upright, so that the shape looks the same as beside the word.
+    ColourCue { kind: box.cue; size: 12; rotation: -box.rotation }
 
     background: Rectangle {
         radius: 5

@@ -76,15 +76,18 @@ Window {
             TabBar {
                 id: tabStrip
                 visible: tcMain.stripShown
+                Accessible.ignored: !visible
                 width: parent.width
                 currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
                 TabButton {
                     text: frmMain.form.tiMenu.text
+                    Accessible.ignored: !visible
                     font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
                     enabled: false
                 }
                 TabButton {
                     text: frmMain.form.tiGame.text
+                    Accessible.ignored: !visible
                     font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
                     enabled: false
                 }
@@ -132,6 +135,8 @@ Window {
                         id: adDifficulty
                         x: 73; y: 40; width: 41; height: 49
                         control: frmMain.form.adDifficulty
+                        Accessible.name: "Nehézség"
+                        valueText: frmMain.form.lbDifficulty.text
                     }
                     DialLabel {
                         id: lbDifficulty
@@ -143,6 +148,8 @@ Window {
                         id: adLength
                         x: 73; y: 113; width: 41; height: 49
                         control: frmMain.form.adLength
+                        Accessible.name: "Játékidő"
+                        valueText: frmMain.form.lbLength.text
                     }
                     DialLabel {
                         id: lbLength
@@ -248,16 +255,22 @@ Window {
                         id: edRed
                         control: frmMain.form.edRed
                         glowColor: "red"
+                        cue: ColourCue.Kind.Red
+                        Accessible.name: "piros"
                     }
                     WordBox {
                         id: edGreen
                         control: frmMain.form.edGreen
                         glowColor: "green"
+                        cue: ColourCue.Kind.Green
+                        Accessible.name: "zöld"
                     }
                     WordBox {
                         id: edBlue
                         control: frmMain.form.edBlue
                         glowColor: "blue"
+                        cue: ColourCue.Kind.Blue
+                        Accessible.name: "kék"
                     }
                 }
 
@@ -278,6 +291,8 @@ Window {
                         control: frmMain.form.lbRed
                         glowOn: true
                         glowColor: "red"
+
+                        ColourCue { kind: ColourCue.Kind.Red; beside: lbRed }
                     }
                     GameLabel {
                         id: lbGreen
@@ -287,6 +302,8 @@ Window {
                         control: frmMain.form.lbGreen
                         glowOn: true
                         glowColor: "green"
+
+                        ColourCue { kind: ColourCue.Kind.Green; beside: lbGreen }
                     }
                     GameLabel {
                         id: lbBlue
@@ -296,6 +313,8 @@ Window {
                         control: frmMain.form.lbBlue
                         glowOn: true
                         glowColor: "blue"
+
+                        ColourCue { kind: ColourCue.Kind.Blue; beside: lbBlue }
                     }
                 }
 
@@ -322,6 +341,7 @@ Window {
                     readOnly: true
                     activeFocusOnTab: false
                     font.family: "Courier New"
+                    Accessible.ignored: !visible
                     text: frmMain.form.memDebug.text
                 }
             }
