@@ -2,7 +2,6 @@
 // listen to a screen reader: checked on the loaded window, through its keys,
 // its pixels and Qt's accessibility interfaces.
 #include "fixture.h"
-#include "flipdriver.h"
 #include "window.h"
 
 #include <QAccessible>
@@ -176,15 +175,13 @@ class TestAccess : public QObject
     Q_OBJECT
 
     std::unique_ptr<WindowGame> game;
-    TestAnimationDriver *driver = nullptr;
 
     TfrmMain &form() { return *game->form; }
 
     void startGame()
     {
         form().btnStart->Click();
-        for (int i = 0; i < 200 && form().FViewport; ++i)
-            driver->run(16);
+        game->clock.advance(2000); // the turn keeps to the clock, drawn or not
         QVERIFY(!form().FViewport);
         QCOMPARE(form().tcMain->activeTab(), form().tiGame);
     }
@@ -218,15 +215,11 @@ private slots:
         QTest::failOnWarning(QRegularExpression(".*"));
         game = std::make_unique<WindowGame>();
         QVERIFY(game->window);
-        driver = new TestAnimationDriver(this);
-        driver->install();
     }
 
     void cleanup()
     {
         game.reset();
-        driver->uninstall();
-        delete driver;
     }
 
     // --- A cue beyond colour ---
