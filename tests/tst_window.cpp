@@ -75,7 +75,7 @@ bool tintedBy(QColor c, QColor glow)
     double residual = 0;
     for (int i = 0; i < 3; ++i)
         residual = std::max(residual, std::abs(pixel[i] - (1 - strength * (1 - tint[i]))));
-    return strength > 0.2 && residual < 0.08;
+    return strength > 0.25 && residual < 0.05;
 }
 
 bool greenish(QColor c)
@@ -104,34 +104,46 @@ double contrast(QColor a, QColor b)
 }
 
 // The contrast of a label's letters against what lies right around their
-// strokes: the letter colour is the darkest pixel in the area, the strokes are
-// the pixels close to it, and what is around them is the pixels two or three
-// pixels away from a stroke (past the antialiased edge). Gives the lowest
-// contrast found around the strokes and how many stroke pixels there were.
+// strokes. The letter colour is the darkest pixel in the area. A letter pixel
+// is a blend of that colour and a light background, channel by channel (so the
+// coloured fringes of subpixel antialiasing count), at least half covered; a
+// saturated glow is no such blend. What lies around the letters is every pixel
+// two steps from a letter pixel (one step is the antialiased edge itself).
+// Gives the lowest contrast found there and the number of letter pixels.
 std::pair<double, int> letterContrast(const QImage &image, const QRect &area)
 {
     QColor ink = image.pixelColor(area.topLeft());
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (luminance(image.pixelColor(x, y)) < luminance(ink)) ink = image.pixelColor(x, y);
-    const auto stroke = [&](int x, int y) { return contrast(image.pixelColor(x, y), ink) < 1.25; };
-    const auto nearest = [&](int x, int y) {
-        for (int d = 0; d <= 3; ++d)
+    const auto letter = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        const int pixel[] = {c.red(), c.green(), c.blue()};
+        const int dark[] = {ink.red(), ink.green(), ink.blue()};
+        double cover = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (pixel[i] < dark[i] - 6) return false;
+            cover = std::max(cover, double(255 - pixel[i]) / std::max(1, 255 - dark[i]));
+        }
+        return cover >= 0.5;
+    };
+    const auto steps = [&](int x, int y) {
+        for (int d = 0; d <= 2; ++d)
             for (int dy = -d; dy <= d; ++dy)
                 for (int dx = -d; dx <= d; ++dx)
-                    if (std::max(std::abs(dx), std::abs(dy)) == d && stroke(x + dx, y + dy))
+                    if (std::max(std::abs(dx), std::abs(dy)) == d && letter(x + dx, y + dy))
                         return d;
-        return 4;
+        return 3;
     };
     double lowest = 21;
-    int strokes = 0;
+    int letters = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            const int d = nearest(x, y);
-            if (d == 0) ++strokes;
-            if (d == 2 || d == 3) lowest = std::min(lowest, contrast(image.pixelColor(x, y), ink));
+            const int d = steps(x, y);
+            if (d == 0) ++letters;
+            if (d == 2) lowest = std::min(lowest, contrast(image.pixelColor(x, y), ink));
         }
-    return {lowest, strokes};
+    return {lowest, letters};
 }
 
 void typeText(QWindow *window, const QString &text)
@@ -268,8 +280,8 @@ private slots:
         const QImage shot = game->window->grabWindow();
         const auto tinted = [&](QColor c) { return tintedBy(c, glow); };
         QVERIFY(countPixels(shot, area.adjusted(-8, -8, 8, 8), tinted) > 30);
-        const auto [lowest, strokes] = letterContrast(shot, area);
-        QVERIFY(strokes > 20);
+        const auto [lowest, letters] = letterContrast(shot, area);
+        QVERIFY(letters > 20);
         QVERIFY2(lowest >= 4.5, qPrintable(QString("contrast %1 : 1").arg(lowest, 0, 'f', 2)));
     }
 
