@@ -26,6 +26,28 @@ void boxPass(const float *in, float *out, int n, int stride, int r)
     }
 }
 
+// A box blur down the columns, a row at a time (kept in cache).
+void columnPass(const std::vector<float> &in, std::vector<float> &out, int w, int h, int r)
+{
+    const float k = 1.0f / float(2 * r + 1);
+    std::vector<float> sum(size_t(w), 0.0f);
+    const auto row = [&](int y) { return &in[size_t(y) * size_t(w)]; };
+    for (int y = 0; y <= r && y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            sum[size_t(x)] += row(y)[x];
+    for (int y = 0; y < h; ++y) {
+        float *o = &out[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x)
+            o[x] = sum[size_t(x)] * k;
+        if (y + r + 1 < h)
+            for (int x = 0; x < w; ++x)
+                sum[size_t(x)] += row(y + r + 1)[x];
+        if (y - r >= 0)
+            for (int x = 0; x < w; ++x)
+                sum[size_t(x)] -= row(y - r)[x];
+    }
+}
+
 // Three box blurs, close to a Gaussian, reaching about `reach` pixels.
 void blurInPlace(std::vector<float> &a, int w, int h, qreal reach)
 {
@@ -34,9 +56,27 @@ void blurInPlace(std::vector<float> &a, int w, int h, qreal reach)
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y)
             boxPass(&a[size_t(y) * size_t(w)], &t[size_t(y) * size_t(w)], w, 1, r);
-        for (int x = 0; x < w; ++x)
-            boxPass(&t[size_t(x)], &a[size_t(x)], h, w, r);
+        columnPass(t, a, w, h, r);
     }
+}
+
+// The coverage map moved by (dx, dy) pixels, interpolated between pixels.
+std::vector<float> shifted(const std::vector<float> &a, int w, int h, qreal dx, qreal dy)
+{
+    const int ix = int(std::floor(dx)), iy = int(std::floor(dy));
+    const float fx = float(dx - ix), fy = float(dy - iy);
+    const auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : a[size_t(y) * size_t(w) + size_t(x)];
+    };
+    std::vector<float> out(a.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x - ix, sy = y - iy;
+            const float top = at(sx, sy) * (1 - fx) + at(sx - 1, sy) * fx;
+            const float bottom = at(sx, sy - 1) * (1 - fx) + at(sx - 1, sy - 1) * fx;
+            out[size_t(y) * size_t(w) + size_t(x)] = top * (1 - fy) + bottom * fy;
+        }
+    return out;
 }
 
 // Grows a coverage map by a disc of the given radius, with a soft edge.
@@ -85,7 +125,7 @@ std::vector<float> coverage(const QImage &image)
 
 int channel(float v)
 {
-    return std::clamp(int(std::lround(v * 255.0f)), 0, 255);
+    return std::clamp(int(v * 255.0f + 0.5f), 0, 255);
 }
 } // namespace
 
@@ -174,8 +214,11 @@ QSizeF THalo::sourceSize() const
 void THalo::invalidate()
 {
     m_dirty = true;
-    update();
+    // A hidden halo (an unlit glow, a screen not shown) is drawn when it shows.
+    if (isVisible()) update();
 }
+
+void THalo::paintShape(QPainter &) const {}
 
 void THalo::paintContent(QPainter &) const {}
 
@@ -207,6 +250,7 @@ void THalo::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemParentHasChanged) follow(value.item);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) invalidate();
+    if (change == ItemVisibleHasChanged && value.boolValue && m_dirty) update();
     QQuickPaintedItem::itemChange(change, value);
 }
 
@@ -218,32 +262,40 @@ QImage THalo::render(qreal dpr) const
     const int h = int(std::ceil((source.height() + 2 * e) * dpr));
     if (w <= 0 || h <= 0 || source.isEmpty()) return {};
 
-    const auto silhouette = [&](qreal dx, qreal dy) {
-        QImage mask(w, h, QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(dpr, dpr);
-        p.translate(e + dx, e + dy);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        paintShape(p);
-        return coverage(mask);
+    const auto canvas = [&](QImage &image) {
+        image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        auto p = std::make_unique<QPainter>(&image);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setRenderHint(QPainter::SmoothPixmapTransform);
+        p->scale(dpr, dpr);
+        p->translate(e, e);
+        return p;
     };
-
-    const std::vector<float> shape = silhouette(0, 0);
+    // What is drawn over the halo is its own silhouette, when there is any.
+    QImage content;
+    std::vector<float> shape;
+    if (hasContent()) {
+        paintContent(*canvas(content));
+        shape = coverage(content);
+    } else {
+        QImage mask;
+        {
+            const auto p = canvas(mask);
+            p->setPen(Qt::NoPen);
+            p->setBrush(Qt::black);
+            paintShape(*p);
+        }
+        shape = coverage(mask);
+    }
     const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     const std::vector<float> core = rim ? dilate(shape, w, h, m_rimWidth * dpr) : shape;
 
     std::vector<float> halo;
     if (m_color.alpha() > 0) {
-        if (qFuzzyIsNull(m_offsetX) && qFuzzyIsNull(m_offsetY))
-            halo = core;
-        else if (rim)
-            halo = dilate(silhouette(m_offsetX, m_offsetY), w, h, m_rimWidth * dpr);
-        else
-            halo = silhouette(m_offsetX, m_offsetY);
+        halo = qFuzzyIsNull(m_offsetX) && qFuzzyIsNull(m_offsetY)
+                   ? core
+                   : shifted(core, w, h, m_offsetX * dpr, m_offsetY * dpr);
         if (m_blur > 0) blurInPlace(halo, w, h, m_blur * dpr);
         const float gain = float(1 / (1 - m_spread));
         for (float &a : halo)
@@ -268,20 +320,18 @@ QImage THalo::render(qreal dpr) const
         }
     }
 
-    {
-        QPainter p(&out);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(dpr, dpr);
-        p.translate(e, e);
-        paintContent(p);
-    }
+    if (!content.isNull()) QPainter(&out).drawImage(0, 0, content);
     out.setDevicePixelRatio(dpr);
     return out;
 }
 
 void THalo::paint(QPainter *painter)
 {
+    // Drawn when it shows (see itemChange), not while hidden.
+    if (!isVisible()) {
+        m_dirty = true;
+        return;
+    }
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     if (m_dirty || m_cache.isNull() || !qFuzzyCompare(m_cache.devicePixelRatio(), dpr)) {
         m_cache = render(dpr);
@@ -399,11 +449,6 @@ QRectF TSvgPicture::fitted() const
             picture};
 }
 
-void TSvgPicture::paintShape(QPainter &painter) const
-{
-    if (m_svg) m_svg->render(&painter, fitted());
-}
-
 void TSvgPicture::paintContent(QPainter &painter) const
 {
     if (m_svg) m_svg->render(&painter, fitted());
@@ -491,12 +536,6 @@ QPainterPath TCalloutShape::outline() const
     path.arcTo(QRectF(x0, y0, side, side), 180, -90);
     path.closeSubpath();
     return path;
-}
-
-void TCalloutShape::paintShape(QPainter &painter) const
-{
-    painter.setPen(QPen(Qt::black, kOutlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    painter.drawPath(outline());
 }
 
 void TCalloutShape::paintContent(QPainter &painter) const

@@ -71,9 +71,13 @@ signals:
     void appearanceChanged();
 
 protected:
-    // The shape's silhouette, in the parent's coordinates, in opaque black.
-    virtual void paintShape(QPainter &painter) const = 0;
-    // What is drawn over the halo, in the parent's coordinates; nothing here.
+    // The shape's silhouette, in the parent's coordinates, in opaque black,
+    // when the item draws no content of its own.
+    virtual void paintShape(QPainter &painter) const;
+    // Whether the item draws content over its halo; that content is then the
+    // shape the halo surrounds.
+    virtual bool hasContent() const { return false; }
+    // What is drawn over the halo, in the parent's coordinates.
     virtual void paintContent(QPainter &painter) const;
     // A derived item's shape or content changed.
     void invalidate();
@@ -183,7 +187,7 @@ signals:
     void sourceChanged();
 
 protected:
-    void paintShape(QPainter &painter) const override;
+    bool hasContent() const override { return true; }
     void paintContent(QPainter &painter) const override;
 
 private:
@@ -232,7 +236,7 @@ signals:
     void shapeChanged();
 
 protected:
-    void paintShape(QPainter &painter) const override;
+    bool hasContent() const override { return true; }
     void paintContent(QPainter &painter) const override;
 
 private:
