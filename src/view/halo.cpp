@@ -332,12 +332,11 @@ void THalo::paint(QPainter *painter)
         m_dirty = true;
         return;
     }
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (m_dirty || m_cache.isNull() || !qFuzzyCompare(m_cache.devicePixelRatio(), dpr)) {
-        m_cache = render(dpr);
-        m_dirty = false;
-    }
-    if (!m_cache.isNull()) painter->drawImage(QPointF(0, 0), m_cache);
+    // The item's own texture keeps the picture: Qt Quick asks for it again
+    // only after update() or a new size, so nothing else is kept here.
+    m_dirty = false;
+    const QImage image = render(window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    if (!image.isNull()) painter->drawImage(QPointF(0, 0), image);
 }
 
 void TRectHalo::setRadius(qreal v)

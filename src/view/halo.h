@@ -100,7 +100,6 @@ private:
 
     QMetaObject::Connection m_widthLink;
     QMetaObject::Connection m_heightLink;
-    QImage m_cache;
     bool m_dirty = true;
 };
 
