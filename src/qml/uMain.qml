@@ -78,24 +78,20 @@ Window {
                 active: tcMain.stripShown
                 width: parent.width
                 sourceComponent: TabBar {
+                    id: bar
+                    readonly property string menuText: frmMain.form.tiMenu.text
+                    readonly property string gameText: frmMain.form.tiGame.text
                     currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
-                    TabButton {
-                        text: frmMain.form.tiMenu.text
-                        font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
-                        enabled: false
-                    }
-                    TabButton {
-                        text: frmMain.form.tiGame.text
-                        font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
-                        enabled: false
-                    }
+                    font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
+                    TabButton { text: bar.menuText; enabled: false }
+                    TabButton { text: bar.gameText; enabled: false }
                 }
             }
 
             // tiMenu
             ScreenPage {
                 id: tiMenu
-                y: tabStrip.item ? tabStrip.item.height : 0
+                y: tabStrip.active ? tabStrip.height : 0
                 tabs: frmMain.form.tcMain
                 tab: frmMain.form.tiMenu
 
@@ -167,7 +163,7 @@ Window {
             // tiGame
             ScreenPage {
                 id: tiGame
-                y: tabStrip.item ? tabStrip.item.height : 0
+                y: tabStrip.active ? tabStrip.height : 0
                 tabs: frmMain.form.tcMain
                 tab: frmMain.form.tiGame
 
