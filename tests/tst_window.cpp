@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -71,14 +72,90 @@ int countPixels(const QImage &image, const QRect &area, const std::function<bool
     return n;
 }
 
+// Whether a pixel is the glow colour laid over a light panel: a blend of white
+// and the glow at some strength. The text's own antialiased edges are not.
+bool tintedBy(QColor c, QColor glow)
+{
+    const double pixel[] = {c.redF(), c.greenF(), c.blueF()};
+    const double tint[] = {glow.redF(), glow.greenF(), glow.blueF()};
+    double num = 0, den = 0;
+    for (int i = 0; i < 3; ++i) {
+        num += (1 - pixel[i]) * (1 - tint[i]);
+        den += (1 - tint[i]) * (1 - tint[i]);
+    }
+    const double strength = num / den;
+    double residual = 0;
+    for (int i = 0; i < 3; ++i)
+        residual = std::max(residual, std::abs(pixel[i] - (1 - strength * (1 - tint[i]))));
+    return strength > 0.25 && residual < 0.05;
+}
+
 bool greenish(QColor c)
 {
-    return c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+    return tintedBy(c, QColor("green"));
 }
 
 bool reddish(QColor c)
 {
-    return c.red() > c.green() + 60 && c.red() > c.blue() + 60;
+    return tintedBy(c, QColor("red"));
+}
+
+// WCAG relative luminance and contrast ratio.
+double luminance(QColor c)
+{
+    const auto lin = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a label's letters against what lies right around their
+// strokes. The letter colour is the darkest pixel in the area. A letter pixel
+// is a blend of that colour and a light background, channel by channel (so the
+// coloured fringes of subpixel antialiasing count), at least half covered; a
+// saturated glow is no such blend. What lies around the letters is every pixel
+// two steps from a letter pixel (one step is the antialiased edge itself).
+// Gives the lowest contrast found there and the number of letter pixels.
+std::pair<double, int> letterContrast(const QImage &image, const QRect &area)
+{
+    QColor ink = image.pixelColor(area.topLeft());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (luminance(image.pixelColor(x, y)) < luminance(ink)) ink = image.pixelColor(x, y);
+    const auto letter = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        const int pixel[] = {c.red(), c.green(), c.blue()};
+        const int dark[] = {ink.red(), ink.green(), ink.blue()};
+        double cover = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (pixel[i] < dark[i] - 6) return false;
+            cover = std::max(cover, double(255 - pixel[i]) / std::max(1, 255 - dark[i]));
+        }
+        return cover >= 0.5;
+    };
+    const auto steps = [&](int x, int y) {
+        for (int d = 0; d <= 2; ++d)
+            for (int dy = -d; dy <= d; ++dy)
+                for (int dx = -d; dx <= d; ++dx)
+                    if (std::max(std::abs(dx), std::abs(dy)) == d && letter(x + dx, y + dy))
+                        return d;
+        return 3;
+    };
+    double lowest = 21;
+    int letters = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int d = steps(x, y);
+            if (d == 0) ++letters;
+            if (d == 2) lowest = std::min(lowest, contrast(image.pixelColor(x, y), ink));
+        }
+    return {lowest, letters};
 }
 
 void typeText(QWindow *window, const QString &text)
@@ -167,6 +244,49 @@ private slots:
         QCOMPARE(f.FDifficulty, 3);
         QTest::keyClick(game->window, Qt::Key_Left);
         QCOMPARE(f.FDifficulty, 2);
+    }
+
+    // Every glow is a halo of its colour around the letters, and the letters
+    // keep 4.5:1 against what lies right around their strokes.
+    void glowsKeepLettersReadable_data()
+    {
+        QTest::addColumn<int>("dialGlow"); // which of the difficulty glows, or -1
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QColor>("glow");
+        // The target labels on the game screen: Panel2 at (455, 8).
+        QTest::newRow("lbRed") << -1 << QRect(455 + 11, 8 + 14, 99, 31) << QColor("red");
+        QTest::newRow("lbGreen") << -1 << QRect(455 + 115, 8 + 14, 99, 31) << QColor("green");
+        QTest::newRow("lbBlue") << -1 << QRect(455 + 219, 8 + 14, 99, 31) << QColor("blue");
+        // The difficulty label, lit in each of its four colours.
+        const QRect label(432 + 126, 176 + 48, 129, 33);
+        QTest::newRow("green") << 0 << label << QColor("green");
+        QTest::newRow("yellowgreen") << 1 << label << QColor("yellowgreen");
+        QTest::newRow("orange") << 2 << label << QColor("orange");
+        QTest::newRow("red") << 3 << label << QColor("red");
+    }
+
+    void glowsKeepLettersReadable()
+    {
+        QFETCH(int, dialGlow);
+        QFETCH(QRect, area);
+        QFETCH(QColor, glow);
+        TfrmMain &f = *game->form;
+        if (dialGlow < 0) {
+            f.tcMain->setActiveTab(f.tiGame);
+            for (TLabel *l : {f.lbRed, f.lbGreen, f.lbBlue})
+                l->setText("bagoly");
+        } else {
+            const TGlowEffect *glows[] = {f.geDiff1, f.geDiff2, f.geDiff3, f.geDiff4};
+            for (float v : {0.0f, -90.0f, -180.0f, 90.0f})
+                if (f.adDifficulty->setValue(v); glows[dialGlow]->enabled()) break;
+            QVERIFY(glows[dialGlow]->enabled());
+        }
+        const QImage shot = game->window->grabWindow();
+        const auto tinted = [&](QColor c) { return tintedBy(c, glow); };
+        QVERIFY(countPixels(shot, area.adjusted(-8, -8, 8, 8), tinted) > 30);
+        const auto [lowest, letters] = letterContrast(shot, area);
+        QVERIFY(letters > 20);
+        QVERIFY2(lowest >= 4.5, qPrintable(QString("contrast %1 : 1").arg(lowest, 0, 'f', 2)));
     }
 
     void startFlipsIntoTheGame_data()

@@ -1,6 +1,6 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import GameRules
+import GameUi
 
 // A rotary knob for a dial control. The pointer shows the control's angle
 // (0 to the right, counter-clockwise positive); dragging, the arrow keys and
@@ -34,13 +34,14 @@ Item {
         height: width
         anchors.centerIn: parent
 
-        layer.enabled: true
-        layer.effect: Glow {
-            radius: 6
-            samples: 13
+        TRectHalo {
+            z: -1
+            radius: knob.width / 2
+            color: Qt.rgba(0, 0, 0, 0.9)
+            blur: 6
             spread: 0.4
-            color: Qt.rgba(0, 0, 0, 0.9 * (dial.activeFocus ? 1 : 0.6))
-            transparentBorder: true
+            // Focus brightens it through the item's opacity: no new drawing.
+            opacity: dial.activeFocus ? 1 : 0.6
         }
 
         Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import GameRules
+import GameUi
 
 // A big rounded button that glows while the mouse is over it.
 Button {
@@ -55,14 +55,18 @@ Button {
             GradientStop { position: 0; color: button.down ? "#e0602f" : "#ffb04a" }
             GradientStop { position: 1; color: button.down ? "#c43c18" : "#f06a2a" }
         }
-    }
 
-    layer.enabled: button.hovered
-    layer.effect: Glow {
-        radius: 10
-        samples: 21
-        spread: 0.4
-        color: Qt.rgba(0, 0, 0, 0.9)
-        transparentBorder: true
+        ScreenShadow {
+            radius: 16
+        }
+        // The glow under the mouse, drawn once and only shown or hidden.
+        TRectHalo {
+            z: -1
+            visible: button.hovered
+            radius: 16
+            color: Qt.rgba(0, 0, 0, 0.9)
+            blur: 10
+            spread: 0.4
+        }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import GameRules
+import GameUi
 
 // A label in the game's bold rounded font, with an optional soft glow. Given a
 // control, it shows that control's text and visibility.
@@ -22,12 +22,20 @@ Text {
     Accessible.name: text
     Accessible.ignored: !visible
 
-    layer.enabled: glowOn && visible
-    layer.effect: Glow {
-        radius: 8
-        samples: 17
-        spread: 0.4
+    // A halo around the letters, not a blot behind them: a light rim right
+    // around the strokes keeps the dark letters readable on every glow colour.
+    TTextHalo {
+        z: -1
+        visible: label.glowOn
+        text: label.text
+        font: label.font
+        horizontalAlignment: label.horizontalAlignment
+        verticalAlignment: label.verticalAlignment
+        wrap: label.wrapMode !== Text.NoWrap
         color: Qt.rgba(label.glowColor.r, label.glowColor.g, label.glowColor.b, label.glowOpacity)
-        transparentBorder: true
+        blur: 7
+        spread: 0.4
+        rimWidth: 2.5
+        rimColor: "#ffffff"
     }
 }

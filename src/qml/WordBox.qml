@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import GameRules
+import GameUi
 
 // A tilted word box on the board. It takes the keyboard only when armed by a
 // click; its glow fades with it.
@@ -62,14 +62,14 @@ TextField {
         color: "#ffffff"
         border.width: box.activeFocus ? 2 : 1
         border.color: box.activeFocus ? Qt.darker(box.glowColor, 1.3) : "#8a8fb0"
-    }
 
-    layer.enabled: true
-    layer.effect: Glow {
-        radius: 8
-        samples: 17
-        spread: 0.4
-        color: Qt.rgba(box.glowColor.r, box.glowColor.g, box.glowColor.b, 0.9)
-        transparentBorder: true
+        // Drawn once; the box's opacity fades it.
+        TRectHalo {
+            z: -1
+            radius: 5
+            color: Qt.rgba(box.glowColor.r, box.glowColor.g, box.glowColor.b, 0.9)
+            blur: 8
+            spread: 0.4
+        }
     }
 }

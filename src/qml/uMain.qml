@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import GameRules
+import GameUi
 
 // The main window's layout. Every rule and all state are in the form; this
 // file places the controls and binds them to it.
@@ -73,40 +73,41 @@ Window {
                 }
             }
 
-            TabBar {
+            // The strip exists only while it is shown (never, once the form
+            // is created), so it costs nothing and animates nothing.
+            Loader {
                 id: tabStrip
-                visible: tcMain.stripShown
-                Accessible.ignored: !visible
+                active: tcMain.stripShown
                 width: parent.width
-                currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
-                TabButton {
-                    text: frmMain.form.tiMenu.text
-                    Accessible.ignored: !visible
+                sourceComponent: TabBar {
+                    id: bar
+                    readonly property string menuText: frmMain.form.tiMenu.text
+                    readonly property string gameText: frmMain.form.tiGame.text
+                    currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
                     font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
-                    enabled: false
-                }
-                TabButton {
-                    text: frmMain.form.tiGame.text
-                    Accessible.ignored: !visible
-                    font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
-                    enabled: false
+                    TabButton { text: bar.menuText; enabled: false }
+                    TabButton { text: bar.gameText; enabled: false }
                 }
             }
 
             // tiMenu
             ScreenPage {
                 id: tiMenu
-                y: tcMain.stripShown ? tabStrip.height : 0
+                y: tabStrip.active ? tabStrip.height : 0
                 tabs: frmMain.form.tcMain
                 tab: frmMain.form.tiMenu
 
-                Image {
+                Item {
                     id: imgMain
                     x: 144; y: 256; width: 249; height: 313
-                    source: "qrc:/assets/mascot-menu.svg"
-                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
-                    fillMode: Image.PreserveAspectFit
-                    smooth: true
+                    // Fitted in, with the screens' shadow of the figure.
+                    TSvgPicture {
+                        source: "qrc:/assets/mascot-menu.svg"
+                        color: Qt.rgba(0, 0, 0, 0.6)
+                        blur: 6
+                        offsetX: 3.54
+                        offsetY: 3.54
+                    }
                 }
 
                 CalloutPanel {
@@ -168,7 +169,7 @@ Window {
             // tiGame
             ScreenPage {
                 id: tiGame
-                y: tcMain.stripShown ? tabStrip.height : 0
+                y: tabStrip.active ? tabStrip.height : 0
                 tabs: frmMain.form.tcMain
                 tab: frmMain.form.tiGame
                 // While warming up it is drawn all but transparent, and out of reach.
@@ -177,13 +178,16 @@ Window {
                 opacity: shown ? 1 : 0.01
                 enabled: shown
 
-                Image {
+                Item {
                     id: image1
                     x: 16; y: 80; width: 145; height: 201
-                    source: "qrc:/assets/mascot-game.svg"
-                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
-                    fillMode: Image.PreserveAspectFit
-                    smooth: true
+                    TSvgPicture {
+                        source: "qrc:/assets/mascot-game.svg"
+                        color: Qt.rgba(0, 0, 0, 0.6)
+                        blur: 6
+                        offsetX: 3.54
+                        offsetY: 3.54
+                    }
                 }
 
                 CalloutPanel {
@@ -236,6 +240,8 @@ Window {
                     border.color: "#3a3f63"
                     border.width: 2
 
+                    ScreenShadow { radius: pnlGame.radius }
+
                     Grid {
                         anchors.fill: parent
                         anchors.margins: 2
@@ -283,6 +289,8 @@ Window {
                     border.color: "#3a3f63"
                     border.width: 2
 
+                    ScreenShadow { radius: panel2.radius }
+
                     GameLabel {
                         id: lbRed
                         x: 11; y: 14; width: 99; height: 31
@@ -326,6 +334,8 @@ Window {
                     color: "#ffffff"
                     border.color: "#3a3f63"
                     border.width: 2
+
+                    ScreenShadow { radius: panel3.radius }
 
                     GameButton {
                         id: btnEnd

@@ -1,0 +1,13 @@
+import QtQuick
+import GameUi
+
+// The screens' drop shadow under one rounded rectangle: distance 5 at 45
+// degrees, softness 0.3, black at opacity 0.6. Each element on a screen casts
+// its own, drawn once, so nothing redraws a whole screen when a part changes.
+TRectHalo {
+    z: -1
+    color: Qt.rgba(0, 0, 0, 0.6)
+    blur: 6
+    offsetX: 3.54
+    offsetY: 3.54
+}
