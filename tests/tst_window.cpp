@@ -2,6 +2,7 @@
 #include "flipdriver.h"
 #include "window.h"
 
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -284,7 +285,18 @@ private slots:
         const QImage shot = game->window->grabWindow();
         const auto tinted = [&](QColor c) { return tintedBy(c, glow); };
         QVERIFY(countPixels(shot, area.adjusted(-8, -8, 8, 8), tinted) > 30);
-        const auto [lowest, letters] = letterContrast(shot, area);
+        QRect word = area;
+        if (dialGlow < 0) {
+            // Only the word and what lies around it: the colour's shape beside
+            // it is no letter, and its own edge is not what the letters meet.
+            QFont font("Comic Sans MS");
+            font.setBold(true);
+            font.setPixelSize(16);
+            const int width = QFontMetrics(font).horizontalAdvance("bagoly");
+            word = QRect(area.x() + (area.width() - width) / 2 - 3, area.y(), width + 6,
+                         area.height());
+        }
+        const auto [lowest, letters] = letterContrast(shot, word);
         QVERIFY(letters > 20);
         QVERIFY2(lowest >= 4.5, qPrintable(QString("contrast %1 : 1").arg(lowest, 0, 'f', 2)));
     }

@@ -13,7 +13,7 @@ Image {
 
     width: size
     height: size
-    x: beside ? Math.max(1, (beside.width - beside.contentWidth) / 2 - width - 3) : 3
+    x: beside ? Math.max(1, (beside.width - beside.contentWidth) / 2 - width - 5) : 3
     y: parent ? (parent.height - height) / 2 : 0
     // Each shape has a light rim, keeping its edge clear of a glow of the same colour.
     source: ["qrc:/assets/cue-red.svg", "qrc:/assets/cue-green.svg", "qrc:/assets/cue-blue.svg"][kind]
