@@ -3,8 +3,9 @@
 # the same size: first painted frame, peak RSS, idle CPU, the screen turn, and
 # a real one-minute game played by a bot that reads the words off the trace.
 #
-#   bench/run.sh [--build DIR] [--rounds N] [--csv] [--software] [--scale F]
+#   bench/run.sh [--build DIR] [--rounds N] [--csv] [--software] [--scale F] [--keep DIR]
 #
+# --keep DIR keeps each run's trace (TAMBLIK_TRACE lines) in DIR.
 # Rounds interleave the bare window and the game so that a busy machine slows
 # both alike; the ratios are what count.
 set -euo pipefail
@@ -14,6 +15,7 @@ rounds=3
 csv=0
 backend=opengl
 scale=1
+keep=
 while (($#)); do
     case $1 in
     --build) build=$2; shift ;;
@@ -21,7 +23,8 @@ while (($#)); do
     --csv) csv=1 ;;
     --software) backend=software ;;
     --scale) scale=$2; shift ;;
-    -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --keep) keep=$2; shift ;;
+    -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -38,6 +41,7 @@ bare=$build/bench/bench_bare_window
 if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
     echo "bench: warning: $build is not a Release build" >&2
 fi
+[[ -z $keep || -d $keep ]] || fail "--keep wants an existing directory"
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || fail "--rounds wants a positive whole number"
 [[ $scale =~ ^[1-9]([.][0-9]+)?$ ]] || fail "--scale wants a factor such as 1 or 2"
 
@@ -96,10 +100,11 @@ launch() {
     wait_for ' frame$' 30
     first_ms=$(awk -v t0="$started" -v t="$(moment ' frame$')" 'BEGIN { printf "%.1f", (t - t0) / 1000 }')
 }
-stop_app() {
+stop_app() { # program name, round
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=
+    [[ -z $keep ]] || cp "$work/trace" "$keep/$1-$backend-$scale-$2.trace"
 }
 # Settles, then the share of a core used over a quiet spell.
 idle_cpu() {
@@ -120,7 +125,7 @@ run_bare() {
     record "$1" bare first_frame_ms "$first_ms"
     record "$1" bare idle_cpu_pct "$(idle_cpu)"
     record "$1" bare peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
-    stop_app
+    stop_app bare "$1"
 }
 
 # Reads each box's word off the trace as it is shown, clicks the box and types it.
@@ -158,7 +163,7 @@ run_game() {
     wait "$bot_pid" 2>/dev/null || true
     bot_pid=
     record "$1" game peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
-    stop_app
+    stop_app game "$1"
 
     # The turn: from the press (the flip's start) to StartGame.
     awk -v round="$1" -v fi="$frame_ms" '
@@ -177,19 +182,29 @@ run_game() {
             printf "%s game turn_longest_gap_ms %.1f\n", round, longest
             printf "%s game turn_late_frames %d\n", round, late
         }' "$work/trace" >>"$results"
-    # The game clock: each second tick against the ideal second from StartGame;
-    # the fade steps (100 ms) against their interval.
+    # The game clock: each second tick against the ideal second from StartGame.
+    # Drift is how far the earliest of the last ten ticks has moved from the
+    # earliest of the first ten, so one tick held up by a busy moment does not
+    # count as drift; the latest tick is reported beside it. The fade steps
+    # (100 ms) are measured against their interval.
     awk -v round="$1" '
         $2 == "game-start" && !g { g = $1 }
-        $2 == "tick" && $3 == "time" { k++; drift = ($1 - g) / 1000 - 1000 * k }
+        $2 == "tick" && $3 == "time" { late[++k] = ($1 - g) / 1000 - 1000 * k }
         $2 == "tick" && $3 != "time" {
             if (($3) in at && want[$3] == 100) { j = ($1 - at[$3]) / 1000 - 100; js[++m] = j < 0 ? -j : j }
             at[$3] = $1; want[$3] = $4 }
         END {
             n = m; for (i = 1; i <= n; i++) for (q = i + 1; q <= n; q++) if (js[q] < js[i]) { x = js[i]; js[i] = js[q]; js[q] = x }
             p = int(0.99 * n); if (p < 1) p = 1
+            a = 1e9; b = 1e9; worst = -1e9
+            for (i = 1; i <= k; i++) {
+                if (i <= 10 && late[i] < a) a = late[i]
+                if (i > k - 10 && late[i] < b) b = late[i]
+                if (late[i] > worst) worst = late[i]
+            }
             printf "%s game clock_ticks %d\n", round, k
-            printf "%s game clock_drift_ms %.1f\n", round, drift
+            printf "%s game clock_drift_ms %.1f\n", round, b - a
+            printf "%s game clock_tick_late_max_ms %.1f\n", round, worst
             printf "%s game fade_jitter_p99_ms %.1f\n", round, js[p]
             printf "%s game fade_jitter_max_ms %.1f\n", round, js[n]
         }' "$work/trace" >>"$results"

@@ -5,8 +5,12 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(GameRulesPlugin)
 Q_IMPORT_QML_PLUGIN(GameUiPlugin)
@@ -14,15 +18,24 @@ Q_IMPORT_QML_PLUGIN(GameUiPlugin)
 namespace {
 void driveFlipFrames(QQuickWindow *window, TfrmMain &form)
 {
-    // Each frame of a flip shows the angle of its own moment, and asks for the
-    // next one while the flip lasts: a slow frame is skipped over, never stretched.
-    QObject::connect(window, &QQuickWindow::afterAnimating, &form, [window, &form] {
-        if (!form.container()) return;
-        form.FlipFrame();
-        window->update();
+    // Each frame of a flip shows the angle of its own moment: a slow frame is
+    // skipped over, never stretched.
+    QObject::connect(window, &QQuickWindow::afterAnimating, &form, [&form] {
+        if (form.container()) form.FlipFrame();
     });
-    QObject::connect(&form, &TfrmMain::containerChanged, window, [window, &form] {
-        if (form.container()) window->update();
+    // While it lasts, the window is asked for a frame at the display's rate; a
+    // display without vertical sync would otherwise draw as fast as it could.
+    auto *pace = new QTimer(window);
+    pace->setTimerType(Qt::PreciseTimer);
+    QObject::connect(pace, &QTimer::timeout, window, &QQuickWindow::update);
+    QObject::connect(&form, &TfrmMain::containerChanged, window, [window, pace, &form] {
+        if (!form.container()) {
+            pace->stop();
+            return;
+        }
+        const qreal rate = window->screen() ? window->screen()->refreshRate() : 60;
+        pace->start(int(1000 / std::max<qreal>(rate, 1)));
+        window->update(); // the first frame at once
     });
 }
 
