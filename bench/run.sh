@@ -128,13 +128,21 @@ run_bare() {
     stop_app bare "$1"
 }
 
-# Reads each box's word off the trace as it is shown, clicks the box and types it.
+# Reads each box's word off the trace as it is shown, clicks the box and types
+# it; ends with the program.
 play_bot() {
-    local wid=$1
-    tail -n +1 -F "$work/trace" 2>/dev/null | while read -r _ what _ x y word; do
-        [[ $what == shown ]] || continue
-        click "$wid" $((184 + x)) $((80 + y)) # the board's place in the window
-        xdotool type --delay 40 "$word"
+    local wid=$1 seen=0 lines
+    while kill -0 "$app_pid" 2>/dev/null; do
+        lines=$(wc -l <"$work/trace")
+        if ((lines > seen)); then
+            sed -n "$((seen + 1)),${lines}p" "$work/trace" | while read -r _ what _ x y word; do
+                [[ $what == shown ]] || continue
+                click "$wid" $((184 + x)) $((80 + y)) # the board's place in the window
+                xdotool type --delay 40 "$word"
+            done
+            seen=$lines
+        fi
+        sleep 0.1
     done
 }
 
@@ -158,7 +166,8 @@ run_game() {
     record "$1" game play_cpu_pct "$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / t }')"
     record "$1" game play_fps "$(awk -v a="$t0" -v b="$t1" '$2 == "frame" && $1 >= a && $1 <= b { n++ }
         END { printf "%.2f", n / ((b - a) / 1e6) }' "$work/trace")"
-    wait_for 'tick time 00:00' 20
+    wait_for 'game-stop' 40 # won at 00:00, or lost if the bot fell behind
+    record "$1" game game_won "$(grep -c 'tick time 00:00' "$work/trace" || true)"
     kill "$bot_pid" 2>/dev/null || true
     wait "$bot_pid" 2>/dev/null || true
     bot_pid=

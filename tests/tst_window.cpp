@@ -275,6 +275,23 @@ private slots:
         QVERIFY(windowColourShare(game->window->grabWindow()) < 0.01);
     }
 
+    // The game screen drawn for the warm-up beneath the menu takes no click,
+    // no key and no focus.
+    void warmingUpKeepsTheGameScreenOutOfReach()
+    {
+        TfrmMain &f = *game->form;
+        game->window->setProperty("warmingUp", true);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        QVERIFY(!f.FViewport);
+        QVERIFY(!f.btnEnd->focused());
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(game->window, Qt::Key_Tab);
+            QVERIFY(!f.btnEnd->focused());
+            QVERIFY(!f.edRed->focused() && !f.edGreen->focused() && !f.edBlue->focused());
+        }
+        game->window->setProperty("warmingUp", false);
+    }
+
     void closingMidFlipExitsCleanly()
     {
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
