@@ -52,12 +52,19 @@ struct WindowGame
 
     bool running() const { return timersRunning(*form); }
 
-    // While a flip runs the window keeps drawing: wait for its next frame.
+    // While a flip runs the window keeps to the clock by itself: wait until it
+    // has brought the angle up to the new time, and for the frame that shows it.
     void awaitFrame()
     {
         if (!form || !form->container()) return;
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        QVERIFY2(swapped.wait(5000), "no frame drawn while the content turns");
+        qsizetype swapsBeforeTurn = -1;
+        const QObject listening; // ends the connection however this returns
+        QObject::connect(form->container(), &TLayer3D::rotationAngleXChanged, &listening, [&] {
+            if (swapsBeforeTurn < 0) swapsBeforeTurn = swapped.count();
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(swapsBeforeTurn >= 0 && swapped.count() > swapsBeforeTurn,
+                                  "the turn was not drawn at the clock's new time", 5000);
     }
 };
 
