@@ -71,8 +71,8 @@ export QT_SCALE_FACTOR=$scale
 frame_ms=16.667 # Xvfb reports 60 Hz
 
 now_us() { date +%s%6N; }
-# CPU time of every thread of the process, in microseconds.
-cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s / 1000 }'; }
+# CPU time of the process, its ended threads included, in microseconds (10 ms steps).
+cpu_us() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%d", ($12 + $13) * 1e6 / hz }' /proc/"$1"/stat; }
 peak_rss_kib() { awk '/^VmHWM/ { print $2 }' /proc/"$1"/status; }
 wait_for() { # pattern in the trace, timeout in seconds
     local i
@@ -111,7 +111,7 @@ idle_cpu() {
     sleep 1
     local c0 t0 c1 t1
     c0=$(cpu_us "$app_pid"); t0=$(now_us)
-    sleep 5
+    sleep 10
     c1=$(cpu_us "$app_pid"); t1=$(now_us)
     awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / t }'
 }
