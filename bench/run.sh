@@ -3,8 +3,9 @@
 # the same size: first painted frame, peak RSS, idle CPU, the screen turn, and
 # a real one-minute game played by a bot that reads the words off the trace.
 #
-#   bench/run.sh [--build DIR] [--rounds N] [--csv] [--software] [--scale F]
+#   bench/run.sh [--build DIR] [--rounds N] [--csv] [--software] [--scale F] [--keep DIR]
 #
+# --keep DIR keeps each run's trace (TAMBLIK_TRACE lines) in DIR.
 # Rounds interleave the bare window and the game so that a busy machine slows
 # both alike; the ratios are what count.
 set -euo pipefail
@@ -14,6 +15,7 @@ rounds=3
 csv=0
 backend=opengl
 scale=1
+keep=
 while (($#)); do
     case $1 in
     --build) build=$2; shift ;;
@@ -21,7 +23,8 @@ while (($#)); do
     --csv) csv=1 ;;
     --software) backend=software ;;
     --scale) scale=$2; shift ;;
-    -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --keep) keep=$2; shift ;;
+    -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "bench: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -38,6 +41,7 @@ bare=$build/bench/bench_bare_window
 if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
     echo "bench: warning: $build is not a Release build" >&2
 fi
+[[ -z $keep || -d $keep ]] || fail "--keep wants an existing directory"
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || fail "--rounds wants a positive whole number"
 [[ $scale =~ ^[1-9]([.][0-9]+)?$ ]] || fail "--scale wants a factor such as 1 or 2"
 
@@ -67,8 +71,8 @@ export QT_SCALE_FACTOR=$scale
 frame_ms=16.667 # Xvfb reports 60 Hz
 
 now_us() { date +%s%6N; }
-# CPU time of every thread of the process, in microseconds.
-cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s / 1000 }'; }
+# CPU time of the process, its ended threads included, in microseconds (10 ms steps).
+cpu_us() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%d", ($12 + $13) * 1e6 / hz }' /proc/"$1"/stat; }
 peak_rss_kib() { awk '/^VmHWM/ { print $2 }' /proc/"$1"/status; }
 wait_for() { # pattern in the trace, timeout in seconds
     local i
@@ -96,17 +100,18 @@ launch() {
     wait_for ' frame$' 30
     first_ms=$(awk -v t0="$started" -v t="$(moment ' frame$')" 'BEGIN { printf "%.1f", (t - t0) / 1000 }')
 }
-stop_app() {
+stop_app() { # program name, round
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=
+    [[ -z $keep ]] || cp "$work/trace" "$keep/$1-$backend-$scale-$2.trace"
 }
 # Settles, then the share of a core used over a quiet spell.
 idle_cpu() {
     sleep 1
     local c0 t0 c1 t1
     c0=$(cpu_us "$app_pid"); t0=$(now_us)
-    sleep 5
+    sleep 10
     c1=$(cpu_us "$app_pid"); t1=$(now_us)
     awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / t }'
 }
@@ -120,16 +125,24 @@ run_bare() {
     record "$1" bare first_frame_ms "$first_ms"
     record "$1" bare idle_cpu_pct "$(idle_cpu)"
     record "$1" bare peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
-    stop_app
+    stop_app bare "$1"
 }
 
-# Reads each box's word off the trace as it is shown, clicks the box and types it.
+# Reads each box's word off the trace as it is shown, clicks the box and types
+# it; ends with the program.
 play_bot() {
-    local wid=$1
-    tail -n +1 -F "$work/trace" 2>/dev/null | while read -r _ what _ x y word; do
-        [[ $what == shown ]] || continue
-        click "$wid" $((184 + x)) $((80 + y)) # the board's place in the window
-        xdotool type --delay 40 "$word"
+    local wid=$1 seen=0 lines
+    while kill -0 "$app_pid" 2>/dev/null; do
+        lines=$(wc -l <"$work/trace")
+        if ((lines > seen)); then
+            sed -n "$((seen + 1)),${lines}p" "$work/trace" | while read -r _ what _ x y word; do
+                [[ $what == shown ]] || continue
+                click "$wid" $((184 + x)) $((80 + y)) # the board's place in the window
+                xdotool type --delay 40 "$word"
+            done
+            seen=$lines
+        fi
+        sleep 0.1
     done
 }
 
@@ -153,12 +166,13 @@ run_game() {
     record "$1" game play_cpu_pct "$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / t }')"
     record "$1" game play_fps "$(awk -v a="$t0" -v b="$t1" '$2 == "frame" && $1 >= a && $1 <= b { n++ }
         END { printf "%.2f", n / ((b - a) / 1e6) }' "$work/trace")"
-    wait_for 'tick time 00:00' 20
+    wait_for 'game-stop' 40 # won at 00:00, or lost if the bot fell behind
+    record "$1" game game_won "$(grep -c 'tick time 00:00' "$work/trace" || true)"
     kill "$bot_pid" 2>/dev/null || true
     wait "$bot_pid" 2>/dev/null || true
     bot_pid=
     record "$1" game peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
-    stop_app
+    stop_app game "$1"
 
     # The turn: from the press (the flip's start) to StartGame.
     awk -v round="$1" -v fi="$frame_ms" '
@@ -177,19 +191,29 @@ run_game() {
             printf "%s game turn_longest_gap_ms %.1f\n", round, longest
             printf "%s game turn_late_frames %d\n", round, late
         }' "$work/trace" >>"$results"
-    # The game clock: each second tick against the ideal second from StartGame;
-    # the fade steps (100 ms) against their interval.
+    # The game clock: each second tick against the ideal second from StartGame.
+    # Drift is how far the earliest of the last ten ticks has moved from the
+    # earliest of the first ten, so one tick held up by a busy moment does not
+    # count as drift; the latest tick is reported beside it. The fade steps
+    # (100 ms) are measured against their interval.
     awk -v round="$1" '
         $2 == "game-start" && !g { g = $1 }
-        $2 == "tick" && $3 == "time" { k++; drift = ($1 - g) / 1000 - 1000 * k }
+        $2 == "tick" && $3 == "time" { late[++k] = ($1 - g) / 1000 - 1000 * k }
         $2 == "tick" && $3 != "time" {
             if (($3) in at && want[$3] == 100) { j = ($1 - at[$3]) / 1000 - 100; js[++m] = j < 0 ? -j : j }
             at[$3] = $1; want[$3] = $4 }
         END {
             n = m; for (i = 1; i <= n; i++) for (q = i + 1; q <= n; q++) if (js[q] < js[i]) { x = js[i]; js[i] = js[q]; js[q] = x }
             p = int(0.99 * n); if (p < 1) p = 1
+            a = 1e9; b = 1e9; worst = -1e9
+            for (i = 1; i <= k; i++) {
+                if (i <= 10 && late[i] < a) a = late[i]
+                if (i > k - 10 && late[i] < b) b = late[i]
+                if (late[i] > worst) worst = late[i]
+            }
             printf "%s game clock_ticks %d\n", round, k
-            printf "%s game clock_drift_ms %.1f\n", round, drift
+            printf "%s game clock_drift_ms %.1f\n", round, b - a
+            printf "%s game clock_tick_late_max_ms %.1f\n", round, worst
             printf "%s game fade_jitter_p99_ms %.1f\n", round, js[p]
             printf "%s game fade_jitter_max_ms %.1f\n", round, js[n]
         }' "$work/trace" >>"$results"

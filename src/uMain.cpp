@@ -163,8 +163,12 @@ void TfrmMain::btnStartClick(QObject *Sender)
 void TfrmMain::turnContainer(qint64 start, double angle, int durationMs, QEasingCurve::Type easing,
                              std::function<void()> then)
 {
-    m_turn = {start, durationMs,           FContainer->rotationAngleX(),
-              angle, QEasingCurve(easing), std::move(then)};
+    m_turn = TTurn{.start = start,
+                   .durationMs = durationMs,
+                   .from = FContainer->rotationAngleX(),
+                   .to = angle,
+                   .easing = QEasingCurve(easing),
+                   .then = std::move(then)};
     // The quarter ends on a timer of its own, not on a frame: frames only show it.
     const qint64 left = start + durationMs - m_clock.now();
     m_turnEnd->setEnabled(false);

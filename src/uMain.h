@@ -150,8 +150,8 @@ public:
     void btnStartClick(QObject *Sender);
     void CreateContainer();
     void FreeContainer();
-    // The view calls this for every frame it draws while a flip runs: the angle
-    // shown is the easing of the time since the running quarter of the turn began.
+    // The view calls this at its frame rate while a flip runs: the angle becomes
+    // the easing of the time since the running quarter of the turn began.
     void FlipFrame();
 
     // The target label of a word box, or none for anything else.

@@ -6,8 +6,12 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(GameRulesPlugin)
 Q_IMPORT_QML_PLUGIN(GameUiPlugin)
@@ -15,15 +19,21 @@ Q_IMPORT_QML_PLUGIN(GameUiPlugin)
 namespace {
 void driveFlipFrames(QQuickWindow *window, TfrmMain &form)
 {
-    // Each frame of a flip shows the angle of its own moment, and asks for the
-    // next one while the flip lasts: a slow frame is skipped over, never stretched.
-    QObject::connect(window, &QQuickWindow::afterAnimating, &form, [window, &form] {
-        if (!form.container()) return;
-        form.FlipFrame();
-        window->update();
-    });
-    QObject::connect(&form, &TfrmMain::containerChanged, window, [window, &form] {
-        if (form.container()) window->update();
+    // While a flip runs, its angle is brought up to the clock at the display's
+    // rate, and each new angle draws a frame. A slow frame is skipped over,
+    // never stretched. (Setting it in the frame itself would make every frame
+    // ask for the next at once: a display without vertical sync would then
+    // draw as fast as it could.)
+    auto *pace = new QTimer(window);
+    pace->setTimerType(Qt::PreciseTimer);
+    QObject::connect(pace, &QTimer::timeout, &form, &TfrmMain::FlipFrame);
+    QObject::connect(&form, &TfrmMain::containerChanged, pace, [window, pace, &form] {
+        if (!form.container()) {
+            pace->stop();
+            return;
+        }
+        const qreal rate = window->screen() ? window->screen()->refreshRate() : 60;
+        pace->start(int(1000 / std::max<qreal>(rate, 1)));
     });
 }
 

@@ -55,12 +55,19 @@ struct WindowGame
 
     bool running() const { return timersRunning(*form); }
 
-    // While a flip runs the window keeps drawing: wait for its next frame.
+    // While a flip runs the window keeps to the clock by itself: wait until it
+    // has brought the angle up to the new time, and for the frame that shows it.
     void awaitFrame()
     {
         if (!form || !form->container()) return;
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        QVERIFY2(swapped.wait(5000), "no frame drawn while the content turns");
+        qsizetype swapsBeforeTurn = -1;
+        const QObject listening; // ends the connection however this returns
+        QObject::connect(form->container(), &TLayer3D::rotationAngleXChanged, &listening, [&] {
+            if (swapsBeforeTurn < 0) swapsBeforeTurn = swapped.count();
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(swapsBeforeTurn >= 0 && swapped.count() > swapsBeforeTurn,
+                                  "the turn was not drawn at the clock's new time", 5000);
     }
 };
 
@@ -531,6 +538,23 @@ private slots:
             QTest::keyClick(game->window, Qt::Key_Tab);
             QVERIFY(f.btnEnd->focused());
         }
+    }
+
+    // The game screen drawn for the warm-up beneath the menu takes no click,
+    // no key and no focus.
+    void warmingUpKeepsTheGameScreenOutOfReach()
+    {
+        TfrmMain &f = *game->form;
+        game->window->setProperty("warmingUp", true);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        QVERIFY(!f.FViewport);
+        QVERIFY(!f.btnEnd->focused());
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(game->window, Qt::Key_Tab);
+            QVERIFY(!f.btnEnd->focused());
+            QVERIFY(!f.edRed->focused() && !f.edGreen->focused() && !f.edBlue->focused());
+        }
+        game->window->setProperty("warmingUp", false);
     }
 
     void closingMidFlipExitsCleanly()
