@@ -14,7 +14,9 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   qml6-module-qttest
   fonts-comic-neue fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
+  libxcb1-dev
+  xvfb xauth xdotool imagemagick x11-utils
+  clang-tidy clazy valgrind
 )
 
 missing=()

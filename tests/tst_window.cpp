@@ -2,6 +2,7 @@
 #include "flipdriver.h"
 #include "window.h"
 
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -10,6 +11,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -76,6 +80,28 @@ void typeText(QWindow *window, const QString &text)
         QTest::keyClick(window, ch.toLatin1());
 }
 
+// The window's _MOTIF_WM_HINTS property, as X11 window managers read it.
+QList<quint32> motifHints(QWindow *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return {};
+    xcb_connection_t *c = x11->connection();
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof(name) - 1, name), nullptr),
+        &std::free);
+    if (!atom) return {};
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, xcb_window_t(window->winId()), atom->atom,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 5),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) return {};
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
 double windowColourShare(const QImage &image)
 {
     const auto same = [](QColor c) {
@@ -130,6 +156,21 @@ private slots:
         QCOMPARE(w->maximumSize(), QSize(797, 716));
         QVERIFY(!(w->flags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->flags() & Qt::WindowMinimizeButtonHint);
+
+        // What a window manager reads: no resizing and no maximising offered.
+        const QList<quint32> motif = motifHints(w);
+        QCOMPARE(motif.size(), 5);
+        QCOMPARE(motif[0] & 3u, 3u);         // functions and decorations given
+        QCOMPARE(motif[1] & (2u | 16u), 0u); // no resize, no maximise function
+        QVERIFY(motif[1] & 8u);              // minimise
+        QCOMPARE(motif[2] & (4u | 64u), 0u); // no resize handles, no maximise button
+
+        // Without a window manager another client may still resize the window:
+        // the hints stay where they are.
+        w->resize(400, 300);
+        QTRY_COMPARE(w->width(), 400);
+        QCOMPARE(w->minimumSize(), QSize(797, 716));
+        QCOMPARE(w->maximumSize(), QSize(797, 716));
     }
 
     void firstScreenIsTheMenuAndTheDialTurnsTheGlow()
