@@ -23,7 +23,11 @@ constexpr QPoint kEndButton(16 + 22 + 52, 360 + 47 + 32);
 constexpr QPoint kDifficultyDial(432 + 73 + 20, 176 + 40 + 24);
 constexpr QRect kDifficultyLabel(432 + 126 - 6, 176 + 48 - 6, 129 + 12, 33 + 12);
 constexpr QPoint kBoard(184, 80);
-const QColor kWindowColour("#2d3458");
+// The window's own background, #2d3458.
+QColor windowColour()
+{
+    return {0x2d, 0x34, 0x58};
+}
 
 // The window with its layout over a form on a virtual clock.
 struct WindowGame
@@ -36,7 +40,7 @@ struct WindowGame
 
     WindowGame()
     {
-        QObject::connect(engine.get(), &QQmlEngine::warnings,
+        QObject::connect(engine.get(), &QQmlEngine::warnings, engine.get(),
                          [this](const QList<QQmlError> &w) { warnings << w; });
         window = LoadMainWindow(*engine, *form);
         form->FormCreate(form.get());
@@ -105,9 +109,9 @@ QList<quint32> motifHints(QWindow *window)
 double windowColourShare(const QImage &image)
 {
     const auto same = [](QColor c) {
-        return std::abs(c.red() - kWindowColour.red()) < 8 &&
-               std::abs(c.green() - kWindowColour.green()) < 8 &&
-               std::abs(c.blue() - kWindowColour.blue()) < 8;
+        return std::abs(c.red() - windowColour().red()) < 8 &&
+               std::abs(c.green() - windowColour().green()) < 8 &&
+               std::abs(c.blue() - windowColour().blue()) < 8;
     };
     return double(countPixels(image, image.rect(), same)) / double(image.width() * image.height());
 }

@@ -28,16 +28,17 @@ Window {
 
     readonly property string gameFont: "Comic Sans MS"
 
-    // The 3D viewport of a screen flip: it exists only while a flip runs.
-    Loader {
+    // The 3D viewport of a screen flip: shown only while one runs.
+    Rectangle {
         id: flip
         anchors.fill: parent
-        active: frmMain.form.viewport !== null
-        sourceComponent: Rectangle {
-            readonly property int argb: frmMain.form.viewport ? frmMain.form.viewport.color : 0
-            color: Qt.rgba(((argb >>> 16) & 255) / 255, ((argb >>> 8) & 255) / 255,
-                           (argb & 255) / 255, ((argb >>> 24) & 255) / 255)
-        }
+        visible: frmMain.form.viewport !== null
+        // qmllint disable
+        // (qmllint knows no type for the unsigned ARGB number the viewport holds)
+        readonly property int argb: frmMain.form.viewport ? frmMain.form.viewport.color : 0
+        // qmllint enable
+        color: Qt.rgba(((argb >>> 16) & 255) / 255, ((argb >>> 8) & 255) / 255,
+                       (argb & 255) / 255, ((argb >>> 24) & 255) / 255)
     }
 
     Item {
@@ -98,7 +99,8 @@ Window {
                     id: imgMain
                     x: 144; y: 256; width: 249; height: 313
                     source: "qrc:/assets/mascot-menu.svg"
-                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                    sourceSize.width: width * Screen.devicePixelRatio
+                    sourceSize.height: height * Screen.devicePixelRatio
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                 }
@@ -166,7 +168,8 @@ Window {
                     id: image1
                     x: 16; y: 80; width: 145; height: 201
                     source: "qrc:/assets/mascot-game.svg"
-                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                    sourceSize.width: width * Screen.devicePixelRatio
+                    sourceSize.height: height * Screen.devicePixelRatio
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                 }
