@@ -14,8 +14,10 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   qml6-module-qttest
   fonts-comic-neue fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
-  desktop-file-utils appstream dpkg-dev file x11-utils
+  libxcb1-dev
+  xvfb xauth xdotool imagemagick x11-utils
+  desktop-file-utils appstream dpkg-dev file
+  clang-tidy clazy valgrind
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test headless: once as is,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer; then the static
+# checks (clang-tidy, clazy, qmllint) and a game under valgrind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,5 @@ run_suite() {
 
 run_suite build
 run_suite build-asan -DTAMBLIK_SANITIZE=ON
+./scripts/static-checks.sh build
+./scripts/valgrind.sh build

@@ -4,6 +4,7 @@
 #include "trace.h"
 #include "uMain.h"
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -12,6 +13,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 Q_IMPORT_QML_PLUGIN(GameRulesPlugin)
 Q_IMPORT_QML_PLUGIN(GameUiPlugin)
@@ -57,6 +61,46 @@ void warmUpAfterFirstFrame(QQuickWindow *window)
         },
         Qt::QueuedConnection);
 }
+
+// The Motif window manager hints, as window managers read them.
+struct MotifWmHints
+{
+    quint32 flags;
+    quint32 functions;
+    quint32 decorations;
+    qint32 inputMode;
+    quint32 status;
+};
+constexpr quint32 kHintsFunctions = 1;
+constexpr quint32 kHintsDecorations = 2;
+constexpr quint32 kFuncMove = 4;
+constexpr quint32 kFuncMinimize = 8;
+constexpr quint32 kFuncClose = 32;
+constexpr quint32 kDecorBorder = 2;
+constexpr quint32 kDecorTitle = 8;
+constexpr quint32 kDecorMenu = 16;
+constexpr quint32 kDecorMinimize = 32;
+
+// Qt's X11 backend always offers resizing in the Motif hints, whatever the
+// window flags; a fixed-size window asks for moving, minimising and closing only.
+void AskForFixedFrame(QWindow *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    xcb_connection_t *connection = x11->connection();
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
+    if (!atom) return;
+    const MotifWmHints hints{kHintsFunctions | kHintsDecorations,
+                             kFuncMove | kFuncMinimize | kFuncClose,
+                             kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), atom->atom, atom->atom, 32,
+                        sizeof(hints) / 4, &hints);
+    xcb_flush(connection);
+    std::free(atom); // xcb replies are malloc()ed
+}
 } // namespace
 
 QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
@@ -68,6 +112,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
     const QList<QObject *> roots = engine.rootObjects();
     auto *window = roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;
     if (window) {
+        AskForFixedFrame(window);
         driveFlipFrames(window, form);
         warmUpAfterFirstFrame(window);
         TraceIfAsked(window, form);

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.last(), QString());
         const QPoint c = cellOf(f.edRed);
-        QCOMPARE(lines[c.y() - 1].mid((c.x() - 1) * 3, 3), QString(" X "));
+        QCOMPARE(lines[c.y() - 1].mid(qsizetype(c.x() - 1) * 3, 3), QString(" X "));
         QCOMPARE(f.memDebug->text().count('X'), 1);
     }
 };

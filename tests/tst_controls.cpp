@@ -80,11 +80,12 @@ private slots:
         QStringList order;
         int depth = 0;
         for (auto [timer, name] : {std::pair{&a, "a"}, {&b, "b"}, {&c, "c"}}) {
-            connect(timer, &TTimer::timeout, this, [&, n = QString(name)] {
-                QCOMPARE(++depth, 1);
-                order << QStringLiteral("%1@%2").arg(n).arg(clock.now());
-                --depth;
-            });
+            connect(timer, &TTimer::timeout, timer,
+                    [depth = &depth, order = &order, now = &clock, n = QString(name)] {
+                        QCOMPARE(++*depth, 1);
+                        *order << QStringLiteral("%1@%2").arg(n).arg(now->now());
+                        --*depth;
+                    });
         }
         clock.advance(60);
         QCOMPARE(order, QStringList({"b@20", "a@30", "c@30", "b@40", "a@60", "c@60", "b@60"}));
@@ -201,10 +202,10 @@ private slots:
         TLabel a(focus, nullptr), b(focus, nullptr), c(focus, nullptr);
         QStringList events;
         auto log = [&](TControl *ctl, const char *name) {
-            connect(ctl, &TControl::entered, this,
-                    [&events, name] { events << QString("enter ") + name; });
-            connect(ctl, &TControl::exited, this,
-                    [&events, name] { events << QString("exit ") + name; });
+            connect(ctl, &TControl::entered, ctl,
+                    [log = &events, name] { *log << QString("enter ") + name; });
+            connect(ctl, &TControl::exited, ctl,
+                    [log = &events, name] { *log << QString("exit ") + name; });
         };
         log(&a, "a");
         log(&b, "b");
@@ -284,9 +285,8 @@ private slots:
         TfrmMain &f = game.form;
         QStringList cleared;
         for (TEdit *e : {f.edRed, f.edGreen, f.edBlue})
-            connect(e, &TEdit::undoCleared, this, [&, e] {
-                cleared << QString("%1:%2").arg(f.TargetLabel(e) == f.lbRed ? "red" : "other",
-                                                e->text());
+            connect(e, &TEdit::undoCleared, e, [log = &cleared, red = f.edRed, e] {
+                *log << QString("%1:%2").arg(e == red ? "red" : "other", e->text());
             });
         f.edRed->setText("left over"); // from an earlier game
         game.start();

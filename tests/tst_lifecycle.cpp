@@ -58,11 +58,11 @@ private slots:
         f.FLife = 1000;
         game.clock.advanceTo(1000);
         QCOMPARE(f.lbTime->text(), second);
-        game.clock.advanceTo((ticks - 1) * 1000);
+        game.clock.advanceTo(qint64(ticks - 1) * 1000);
         QCOMPARE(f.lbTime->text(), QString("00:01"));
         QVERIFY(game.running());
         QVERIFY(!f.lbStatus->visible());
-        game.clock.advanceTo(ticks * 1000);
+        game.clock.advanceTo(qint64(ticks) * 1000);
         QCOMPARE(f.lbTime->text(), QString("00:00"));
         QCOMPARE(f.lbStatus->text(), QString("Sikerült! :)"));
         QVERIFY(f.lbStatus->visible());

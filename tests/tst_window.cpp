@@ -3,6 +3,7 @@
 #include "window.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -12,7 +13,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -22,7 +26,11 @@ constexpr QPoint kEndButton(16 + 22 + 52, 360 + 47 + 32);
 constexpr QPoint kDifficultyDial(432 + 73 + 20, 176 + 40 + 24);
 constexpr QRect kDifficultyLabel(432 + 126 - 6, 176 + 48 - 6, 129 + 12, 33 + 12);
 constexpr QPoint kBoard(184, 80);
-const QColor kWindowColour("#2d3458");
+// The window's own background, #2d3458.
+QColor windowColour()
+{
+    return {0x2d, 0x34, 0x58};
+}
 
 // The window with its layout over a form on a virtual clock.
 struct WindowGame
@@ -37,7 +45,7 @@ struct WindowGame
 
     WindowGame()
     {
-        QObject::connect(engine.get(), &QQmlEngine::warnings,
+        QObject::connect(engine.get(), &QQmlEngine::warnings, engine.get(),
                          [this](const QList<QQmlError> &w) { warnings << w; });
         window = LoadMainWindow(*engine, *form);
         form->FormCreate(form.get());
@@ -172,12 +180,34 @@ void typeText(QWindow *window, const QString &text)
         QTest::keyClick(window, ch.toLatin1());
 }
 
+// The window's _MOTIF_WM_HINTS property, as X11 window managers read it.
+QList<quint32> motifHints(QWindow *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return {};
+    xcb_connection_t *c = x11->connection();
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof(name) - 1, name), nullptr),
+        &std::free);
+    if (!atom) return {};
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, xcb_window_t(window->winId()), atom->atom,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 5),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) return {};
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
 double windowColourShare(const QImage &image)
 {
     const auto same = [](QColor c) {
-        return std::abs(c.red() - kWindowColour.red()) < 8 &&
-               std::abs(c.green() - kWindowColour.green()) < 8 &&
-               std::abs(c.blue() - kWindowColour.blue()) < 8;
+        return std::abs(c.red() - windowColour().red()) < 8 &&
+               std::abs(c.green() - windowColour().green()) < 8 &&
+               std::abs(c.blue() - windowColour().blue()) < 8;
     };
     return double(countPixels(image, image.rect(), same)) / double(image.width() * image.height());
 }
@@ -218,6 +248,21 @@ private slots:
         QCOMPARE(w->maximumSize(), QSize(797, 716));
         QVERIFY(!(w->flags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->flags() & Qt::WindowMinimizeButtonHint);
+
+        // What a window manager reads: no resizing and no maximising offered.
+        const QList<quint32> motif = motifHints(w);
+        QCOMPARE(motif.size(), 5);
+        QCOMPARE(motif[0] & 3u, 3u);         // functions and decorations given
+        QCOMPARE(motif[1] & (2u | 16u), 0u); // no resize, no maximise function
+        QVERIFY(motif[1] & 8u);              // minimise
+        QCOMPARE(motif[2] & (4u | 64u), 0u); // no resize handles, no maximise button
+
+        // Without a window manager another client may still resize the window:
+        // the hints stay where they are.
+        w->resize(400, 300);
+        QTRY_COMPARE(w->width(), 400);
+        QCOMPARE(w->minimumSize(), QSize(797, 716));
+        QCOMPARE(w->maximumSize(), QSize(797, 716));
     }
 
     void firstScreenIsTheMenuAndTheDialTurnsTheGlow()

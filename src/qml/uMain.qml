@@ -31,16 +31,17 @@ Window {
     // drawn then, so that nothing of it is made for the first time in a turn.
     property bool warmingUp: false
 
-    // The 3D viewport of a screen flip: it exists only while a flip runs.
-    Loader {
+    // The 3D viewport of a screen flip: shown only while one runs.
+    Rectangle {
         id: flip
         anchors.fill: parent
-        active: frmMain.form.viewport !== null
-        sourceComponent: Rectangle {
-            readonly property int argb: frmMain.form.viewport ? frmMain.form.viewport.color : 0
-            color: Qt.rgba(((argb >>> 16) & 255) / 255, ((argb >>> 8) & 255) / 255,
-                           (argb & 255) / 255, ((argb >>> 24) & 255) / 255)
-        }
+        visible: frmMain.form.viewport !== null
+        // qmllint disable
+        // (qmllint knows no type for the unsigned ARGB number the viewport holds)
+        readonly property int argb: frmMain.form.viewport ? frmMain.form.viewport.color : 0
+        // qmllint enable
+        color: Qt.rgba(((argb >>> 16) & 255) / 255, ((argb >>> 8) & 255) / 255,
+                       (argb & 255) / 255, ((argb >>> 24) & 255) / 255)
     }
 
     Item {

@@ -27,14 +27,10 @@ void TfrmMain::ChangeCell(TEdit *Edit, int &Col, int &Row)
 {
     if (Edit) {
         // The cell under the box's centre; the box may come back to it.
-        const int col =
-            static_cast<int>(static_cast<int>(Edit->width()) / 2 + (Edit->x() - kHalfCell)) /
-                kCellSize +
-            1;
-        const int row =
-            static_cast<int>(static_cast<int>(Edit->height()) / 2 + (Edit->y() - kHalfCell)) /
-                kCellSize +
-            1;
+        const int halfWidth = static_cast<int>(Edit->width()) / 2;
+        const int halfHeight = static_cast<int>(Edit->height()) / 2;
+        const int col = static_cast<int>(halfWidth + (Edit->x() - kHalfCell)) / kCellSize + 1;
+        const int row = static_cast<int>(halfHeight + (Edit->y() - kHalfCell)) / kCellSize + 1;
         FGameMatrix(col, row) = false;
     }
     GetFreeCell(Col, Row);
@@ -47,8 +43,10 @@ void TfrmMain::PlaceEdit(TEdit *Edit, bool First)
     int Col = 0;
     int Row = 0;
     ChangeCell(First ? nullptr : Edit, Col, Row);
-    Edit->setX((Col - 1) * kCellSize + kHalfCell - static_cast<int>(Edit->width()) / 2);
-    Edit->setY((Row - 1) * kCellSize + kHalfCell - static_cast<int>(Edit->height()) / 2);
+    const int halfWidth = static_cast<int>(Edit->width()) / 2;
+    const int halfHeight = static_cast<int>(Edit->height()) / 2;
+    Edit->setX((Col - 1) * kCellSize + kHalfCell - halfWidth);
+    Edit->setY((Row - 1) * kCellSize + kHalfCell - halfHeight);
     Edit->setRotationAngle(FRotationDeltaMin + Random(FRotationDeltaMax - FRotationDeltaMin));
     NewWord(TargetLabel(Edit));
     DebugMatrix();

@@ -5,12 +5,15 @@
 #include <cmath>
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+QDate epoch()
+{
+    return {1899, 12, 30};
 }
+} // namespace
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
-    const qint64 days = kEpoch.daysTo(QDate(year, month, day));
+    const qint64 days = epoch().daysTo(QDate(year, month, day));
     const qint64 ms = ((hour * 60LL + minute) * 60 + second) * 1000 + msec;
     return MillisecondsToDateTime(days * MSecsPerDay + ms);
 }

@@ -46,9 +46,9 @@ public:
 private:
     static constexpr std::size_t index(int col, int row)
     {
-        return static_cast<std::size_t>((col - 1) * Size + (row - 1));
+        return static_cast<std::size_t>(col - 1) * Size + static_cast<std::size_t>(row - 1);
     }
-    std::array<bool, Size * Size> m_cells{};
+    std::array<bool, static_cast<std::size_t>(Size) * Size> m_cells{};
 };
 
 inline int TGameMatrix::takenCount() const

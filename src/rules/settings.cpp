@@ -39,7 +39,7 @@ void applyDial(const TArcDial &dial, const std::array<DialRow, 5> &rows, TLabel 
         if (value != row.value) continue;
         label.setText(QString::fromUtf16(row.text));
         for (int i = 0; i < 4; ++i)
-            glows[i]->setEnabled(i + 1 == row.setting);
+            glows[static_cast<std::size_t>(i)]->setEnabled(i + 1 == row.setting);
         setting = row.setting;
         return;
     }

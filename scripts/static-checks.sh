@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Static checks of our sources: clang-tidy (bugprone, clang-analyzer,
+# performance), clazy, and qmllint on the QML. Any finding fails the run.
+#   scripts/static-checks.sh [BUILD_DIR]   (default: build-static)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build-static}
+
+# The compile commands, and the sources Qt's tools generate, come from a build.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build "$build" --parallel
+
+# Our own translation units: everything under src, tests and bench, nothing
+# generated into the build tree.
+mapfile -t sources < <(
+    python3 - "$build/compile_commands.json" "$root" <<'PY'
+import json, os, sys
+commands, root = sys.argv[1], sys.argv[2]
+build = os.path.realpath(os.path.dirname(commands))
+seen = set()
+for entry in json.load(open(commands)):
+    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    if path.startswith(build + os.sep) or not path.startswith(root + os.sep):
+        continue
+    rel = os.path.relpath(path, root)
+    if rel.split(os.sep)[0] in ("src", "tests", "bench") and rel not in seen:
+        seen.add(rel)
+        print(rel)
+PY
+)
+[ ${#sources[@]} -gt 0 ] || { echo "no sources found in $build/compile_commands.json"; exit 1; }
+
+status=0
+jobs=$(nproc)
+
+echo "== clang-tidy (${#sources[@]} files)"
+# GCC's own options in the compile commands mean nothing to clang.
+tidy_args=(-p "$build" --quiet --extra-arg=-Wno-unknown-warning-option
+           --extra-arg=-Wno-unused-command-line-argument)
+if ! printf '%s\n' "${sources[@]}" |
+        xargs -P "$jobs" -n 1 clang-tidy "${tidy_args[@]}" 2>/dev/null; then
+    status=1
+fi
+
+echo "== clazy"
+# Our own headers are checked where they are included; Qt's are not.
+export CLAZY_HEADER_FILTER='/(src|src/rules|tests|bench)/[^/]+\.h$'
+export CLAZY_IGNORE_DIRS='.*/(_autogen|\.rcc|\.qt)/.*|/usr/.*'
+clazy_out=$(printf '%s\n' "${sources[@]}" |
+    xargs -P "$jobs" -n 1 clazy-standalone -p "$build" -checks=level0,level1 \
+        --extra-arg=-Wno-unknown-warning-option \
+        --extra-arg=-Wno-unused-command-line-argument 2>&1) || status=1
+if grep -E 'warning:|error:' <<<"$clazy_out"; then
+    status=1
+fi
+
+echo "== qmllint"
+# The modules' own type information, as the build wrote it. Debian's
+# Qt5Compat package ships no private plugin type file, and qmllint says so
+# about every file importing it: that note alone is not a finding.
+qml_out=$(/usr/lib/qt6/bin/qmllint -I "$build/src" src/qml/*.qml 2>&1) || true
+findings=$(grep -E '^(Warning|Error|Critical):' <<<"$qml_out" |
+    grep -vE 'Qt5Compat/GraphicalEffects/private/plugins\.qmltypes|importing module "Qt5Compat\.GraphicalEffects"' || true)
+if [ -n "$findings" ]; then
+    echo "$qml_out"
+    status=1
+fi
+
+if [ $status -ne 0 ]; then
+    echo "static checks: findings above"
+else
+    echo "static checks: clean"
+fi
+exit $status

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# A short scripted game of the real program under valgrind memcheck, on a
+# private X server with Qt Quick's software backend: START, clicks on the
+# board, typing, VÉGE, START again, and a close of the window mid-game.
+# Fails on any invalid read or write whose stack reaches our code.
+#   scripts/valgrind.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$build" --target tamblik
+log=$(realpath -m "$build/valgrind.log")
+
+if [ -z "${DISPLAY_READY:-}" ]; then
+    export DISPLAY_READY=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR=$runtime QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic
+valgrind --tool=memcheck --log-file="$log" --num-callers=30 --fullpath-after= \
+    "$build/src/tamblik" &
+pid=$!
+
+# Politely, as a window manager would: WM_DELETE_WINDOW.
+close_window() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_char * 96)]
+d = x.XOpenDisplay(None)
+ev = ClientMessage()
+ev.type = 33  # ClientMessage
+ev.window = int(sys.argv[1])
+ev.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+ev.format = 32
+ev.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, ev.window, 0, 0, ctypes.byref(ev))
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
+}
+
+win=""
+for _ in $(seq 1 240); do
+    win=$(xdotool search --name "Quorvel - Tamblik!" 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    sleep 0.5
+done
+if [ -z "$win" ]; then
+    echo "the window never came up"
+    kill "$pid" 2>/dev/null || true
+    exit 1
+fi
+sleep 5
+
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep "${3:-1}"; }
+# START; the flip takes a while under valgrind.
+click 581 394 15
+# Clicks over the board's cells and some typing, whatever box is there.
+for y in 130 330 530; do
+    for x in 234 434 634; do
+        click $x $y 0.3
+        xdotool type --delay 50 "abcd"
+    done
+done
+xdotool key Tab Tab space
+sleep 15
+# VÉGE, back on the menu, the dial and START again.
+click 90 439 15
+click 525 225 2
+xdotool key Right Right
+click 581 394 15
+click 434 330 1
+xdotool type --delay 50 "xyz"
+sleep 3
+close_window "$win"
+
+for _ in $(seq 1 240); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the program did not end on close"
+    kill "$pid"
+    exit 1
+fi
+wait "$pid" || true
+rm -rf "$runtime"
+
+grep -E "ERROR SUMMARY|definitely lost|indirectly lost" "$log" || true
+# An error is ours when one of its innermost frames is in our sources (not
+# the generated ones): every stack reaches main, so deeper frames say nothing.
+root=$(pwd)
+ours=$(awk -v src="$root/src/" '
+    /^==[0-9]+== (Invalid (read|write|free)|Mismatched free|Use of uninitialised|Conditional jump)/ {
+        frames = 0; inblock = 1; hit = 0; next }
+    inblock && /^==[0-9]+== +(at|by) / {
+        if (frames < 4 && index($0, src) > 0) hit = 1
+        frames++; next }
+    inblock { if (hit) n++; inblock = 0 }
+    END { print n + 0 }' "$log")
+invalid=$(grep -cE "== Invalid (read|write)" "$log" || true)
+echo "invalid reads/writes: $invalid in all, errors reaching our code: $ours (log: $log)"
+[ "$ours" -eq 0 ]
