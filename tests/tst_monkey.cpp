@@ -9,7 +9,6 @@
 // --window-events ask for more (or fewer) events than the default.
 
 #include "fixture.h"
-#include "flipdriver.h"
 #include "window.h"
 
 #include <QClipboard>
@@ -111,7 +110,7 @@ int cellOf(double pos, double size)
 class Watch
 {
 public:
-    Watch(const TfrmMain &form, const TestAnimationDriver &driver) : f(form), m_driver(driver) {}
+    Watch(const TfrmMain &form, const TVirtualClock &clock) : f(form), m_clock(clock) {}
 
     QString check()
     {
@@ -125,10 +124,10 @@ public:
             return "layMain not where the flip puts it";
         if (flipping) {
             if (m_flipSince < 0) {
-                m_flipSince = m_driver.elapsed();
+                m_flipSince = m_clock.now();
                 m_flipFromMenu = !onGame;
             }
-            if (m_driver.elapsed() - m_flipSince > kFlipMs) return "3D objects outlive the flip";
+            if (m_clock.now() - m_flipSince > kFlipMs) return "3D objects outlive the flip";
             if (running) return "a timer runs during a flip";
         } else if (m_flipSince >= 0) {
             m_flipSince = -1;
@@ -172,21 +171,22 @@ public:
 
 private:
     const TfrmMain &f;
-    const TestAnimationDriver &m_driver;
+    const TVirtualClock &m_clock;
     qint64 m_flipSince = -1;
     bool m_flipFromMenu = false;
     int m_lastLife = 6;
 };
 
-// Time goes on for the clock and the animations together, frame by frame.
-void passTime(Monkey &m, TVirtualClock &clock, TestAnimationDriver &driver, int maxMs)
+// Time goes on frame by frame; each frame shows the turn at its moment, as the
+// window does.
+void passTime(Monkey &m, TVirtualClock &clock, TfrmMain &form, int maxMs)
 {
     const int r = m.below(100);
     qint64 ms = r < 70 ? m.between(1, 50) : r < 95 ? m.between(51, 500) : m.between(501, maxMs);
     while (ms > 0) {
         const qint64 frame = std::min<qint64>(16, ms);
-        driver.run(frame);
         clock.advance(frame);
+        form.FlipFrame();
         ms -= frame;
     }
 }
@@ -273,12 +273,10 @@ class TestMonkey : public QObject
     // One case of random events on the form, the view's part played by calls.
     static QString playForm(std::uint32_t seed, qint64 events)
     {
-        TestAnimationDriver driver;
-        driver.install();
         Game game(seed);
         TfrmMain &f = game.form;
         Monkey m(seed);
-        Watch watch(f, driver);
+        Watch watch(f, game.clock);
         const std::array<TEdit *, 3> edits{f.edRed, f.edGreen, f.edBlue};
         const std::array<TArcDial *, 2> dials{f.adDifficulty, f.adLength};
         const std::array<TControl *, 7> focusable{f.adDifficulty, f.adLength, f.btnStart, f.edRed,
@@ -290,7 +288,7 @@ class TestMonkey : public QObject
             const int r = m.below(100);
             if (r < 30) {
                 what = "time";
-                passTime(m, game.clock, driver, 5000);
+                passTime(m, game.clock, f, 5000);
             } else if (r < 40) {
                 what = "click a box";
                 edits[std::size_t(m.below(3))]->Click();
@@ -335,21 +333,18 @@ class TestMonkey : public QObject
             broken = watch.check();
             if (!broken.isEmpty()) broken = failure(seed, i, what, broken);
         }
-        driver.uninstall();
         return broken;
     }
 
     // One case of random events through the loaded window: mouse and keys.
     static QString playWindow(std::uint32_t seed, qint64 events)
     {
-        TestAnimationDriver driver;
-        driver.install();
         WindowGame game(seed);
         if (!game.window) return "the window did not load";
         TfrmMain &f = *game.form;
         QQuickWindow *w = game.window;
         Monkey m(seed);
-        Watch watch(f, driver);
+        Watch watch(f, game.clock);
         const std::array<TEdit *, 3> edits{f.edRed, f.edGreen, f.edBlue};
         QString broken;
         for (qint64 i = 0; i < events && broken.isEmpty(); ++i) {
@@ -357,7 +352,7 @@ class TestMonkey : public QObject
             const int r = m.below(100);
             if (r < 22) {
                 what = "time";
-                passTime(m, game.clock, driver, 3000);
+                passTime(m, game.clock, f, 3000);
             } else if (r < 42) {
                 what = "click";
                 const int where = m.below(10);
@@ -420,7 +415,6 @@ class TestMonkey : public QObject
             if (!broken.isEmpty()) broken = failure(seed, i, what, broken);
         }
         game.window->close();
-        driver.uninstall();
         return broken;
     }
 
