@@ -41,27 +41,6 @@ void driveFlipFrames(QQuickWindow *window, TfrmMain &form)
     });
 }
 
-// After the first frame of the menu, the window draws the game screen once, all
-// but transparent and out of reach, so that the first turn finds the screen's
-// items, textures, glyphs and effect shaders made: the menu's first frame waits
-// for none of it, and the turn drops no frame for it.
-void warmUpAfterFirstFrame(QQuickWindow *window)
-{
-    auto *swaps = new QObject(window);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, swaps,
-        [window, swaps, n = 0]() mutable {
-            ++n;
-            if (n == 1) {
-                window->setProperty("warmingUp", true);
-            } else {
-                window->setProperty("warmingUp", false);
-                delete swaps;
-            }
-        },
-        Qt::QueuedConnection);
-}
-
 // The Motif window manager hints, as window managers read them.
 struct MotifWmHints
 {
@@ -114,7 +93,6 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
     if (window) {
         AskForFixedFrame(window);
         driveFlipFrames(window, form);
-        warmUpAfterFirstFrame(window);
         TraceIfAsked(window, form);
     }
     return window;

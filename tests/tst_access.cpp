@@ -24,7 +24,7 @@ constexpr QRect kDifficultyDial(432 + 73, 176 + 40, 41, 49);
 constexpr QRect kLengthDial(432 + 73, 176 + 113, 41, 49);
 constexpr QRect kEndButton(16 + 22, 360 + 47, 105, 65);
 constexpr QPoint kBoard(184, 80);
-const QColor kRing("#6a1b9a");
+constexpr QRgb kRing = 0xff6a1b9a;
 
 // The window with its layout over a form on a virtual clock.
 struct WindowGame
@@ -432,15 +432,15 @@ private slots:
                                 ? QRect(game->boxCentre(f.edBlue) - QPoint(40, 40), QSize(81, 81))
                                 : known;
         focus(controls.value(before).first);
-        QCOMPARE(countNear(game->window->grabWindow(), place, kRing, 40), 0);
+        QCOMPARE(countNear(game->window->grabWindow(), place, QColor(kRing), 40), 0);
 
         focus(target);
         const QImage shot = game->window->grabWindow();
-        const int ring = countNear(shot, place, kRing, 40);
+        const int ring = countNear(shot, place, QColor(kRing), 40);
         QVERIFY2(ring > 40, qPrintable(QString::number(ring)));
         // Nothing of the ring outside the control's own box (for the upright controls).
         if (target != f.edBlue)
-            QCOMPARE(countNear(shot, place.adjusted(-6, -6, 6, 6), kRing, 40), ring);
+            QCOMPARE(countNear(shot, place.adjusted(-6, -6, 6, 6), QColor(kRing), 40), ring);
     }
 
     // --- Screen readers ---

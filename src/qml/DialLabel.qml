@@ -1,5 +1,4 @@
 import QtQuick
-import GameRules
 
 // The label beside a setting dial: of its four glows, the one the form has
 // switched on colours it (green, yellow-green, orange, red).

@@ -27,9 +27,13 @@ Window {
     color: "#2d3458"
 
     readonly property string gameFont: "Comic Sans MS"
-    // Set by the program for one frame after the first: the hidden game screen is
-    // drawn then, so that nothing of it is made for the first time in a turn.
-    property bool warmingUp: false
+    // For one frame after the first, the hidden game screen is drawn all but
+    // transparent and out of reach, so that the first turn finds its items,
+    // textures and glyphs made: the menu's first frame waits for none of it,
+    // and the turn drops no frame for it.
+    property int framesSwapped: 0
+    property bool warmingUp: framesSwapped === 1
+    onFrameSwapped: if (framesSwapped < 2) framesSwapped++
 
     // The 3D viewport of a screen flip: shown only while one runs.
     Rectangle {
@@ -80,6 +84,9 @@ Window {
                 id: tabStrip
                 active: tcMain.stripShown
                 width: parent.width
+                // qmllint disable unqualified
+                // (the root document cannot be a bound component, which is what
+                // would let qmllint see frmMain from inside this one)
                 sourceComponent: TabBar {
                     id: bar
                     readonly property string menuText: frmMain.form.tiMenu.text
@@ -89,6 +96,7 @@ Window {
                     TabButton { text: bar.menuText; enabled: false }
                     TabButton { text: bar.gameText; enabled: false }
                 }
+                // qmllint enable unqualified
             }
 
             // tiMenu

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace {
 // One pass of a box blur along a row or a column: n values stride apart, with
 // nothing (transparent) beyond the ends.
-void boxPass(const float *in, float *out, int n, int stride, int r)
+void boxPass(const float *in, float *out, int n, std::ptrdiff_t stride, int r)
 {
     const float k = 1.0f / float(2 * r + 1);
     float sum = 0;
@@ -125,7 +126,7 @@ std::vector<float> coverage(const QImage &image)
 
 int channel(float v)
 {
-    return std::clamp(int(v * 255.0f + 0.5f), 0, 255);
+    return std::clamp(static_cast<int>(std::lround(v * 255.0f)), 0, 255);
 }
 } // namespace
 
