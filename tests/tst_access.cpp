@@ -217,10 +217,7 @@ private slots:
         QVERIFY(game->window);
     }
 
-    void cleanup()
-    {
-        game.reset();
-    }
+    void cleanup() { game.reset(); }
 
     // --- A cue beyond colour ---
 
