@@ -1,8 +1,7 @@
 // The window for players who do not see colour, play from the keyboard or
 // listen to a screen reader: checked on the loaded window, through its keys,
 // its pixels and Qt's accessibility interfaces.
-#include "fixture.h"
-#include "window.h"
+#include "windowfixture.h"
 
 #include <QAccessible>
 #include <QGenericMatrix>
@@ -23,32 +22,7 @@ constexpr QRect kStartButton(432 + 57, 176 + 190, 185, 57);
 constexpr QRect kDifficultyDial(432 + 73, 176 + 40, 41, 49);
 constexpr QRect kLengthDial(432 + 73, 176 + 113, 41, 49);
 constexpr QRect kEndButton(16 + 22, 360 + 47, 105, 65);
-constexpr QPoint kBoard(184, 80);
 constexpr QRgb kRing = 0xff6a1b9a;
-
-// The window with its layout over a form on a virtual clock.
-struct WindowGame
-{
-    TVirtualClock clock;
-    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>(clock);
-    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
-    QQuickWindow *window = nullptr;
-
-    WindowGame()
-    {
-        window = LoadMainWindow(*engine, *form);
-        form->FormCreate(form.get());
-        RandSeed(5);
-        if (!window) return;
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window)) window = nullptr;
-    }
-
-    QPoint boxCentre(const TEdit *e) const
-    {
-        return kBoard + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
-    }
-};
 
 // What a screen reader is told, from the window down.
 QList<QAccessibleInterface *> exposed(QAccessibleInterface *node)

@@ -1,6 +1,4 @@
-#include "fixture.h"
-#include "flipdriver.h"
-#include "window.h"
+#include "windowfixture.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -25,59 +23,11 @@ constexpr QPoint kStartButton(432 + 57 + 92, 176 + 190 + 28);
 constexpr QPoint kEndButton(16 + 22 + 52, 360 + 47 + 32);
 constexpr QPoint kDifficultyDial(432 + 73 + 20, 176 + 40 + 24);
 constexpr QRect kDifficultyLabel(432 + 126 - 6, 176 + 48 - 6, 129 + 12, 33 + 12);
-constexpr QPoint kBoard(184, 80);
 // The window's own background, #2d3458.
 QColor windowColour()
 {
     return {0x2d, 0x34, 0x58};
 }
-
-// The window with its layout over a form on a virtual clock.
-struct WindowGame
-{
-    TVirtualClock clock;
-    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>(clock);
-    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
-    QList<QQmlError> warnings;
-    QQuickWindow *window = nullptr;
-    // The window's own frames, each after the clock has moved on to its moment.
-    FrameDriver frames{clock, [this] { awaitFrame(); }};
-
-    WindowGame()
-    {
-        QObject::connect(engine.get(), &QQmlEngine::warnings, engine.get(),
-                         [this](const QList<QQmlError> &w) { warnings << w; });
-        window = LoadMainWindow(*engine, *form);
-        form->FormCreate(form.get());
-        RandSeed(5);
-        if (!window) return;
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window)) window = nullptr;
-    }
-
-    QPoint boxCentre(const TEdit *e) const
-    {
-        // A box turns about its own centre, so the centre stays where it is.
-        return kBoard + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
-    }
-
-    bool running() const { return timersRunning(*form); }
-
-    // While a flip runs the window keeps to the clock by itself: wait until it
-    // has brought the angle up to the new time, and for the frame that shows it.
-    void awaitFrame()
-    {
-        if (!form || !form->container()) return;
-        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        qsizetype swapsBeforeTurn = -1;
-        const QObject listening; // ends the connection however this returns
-        QObject::connect(form->container(), &TLayer3D::rotationAngleXChanged, &listening, [&] {
-            if (swapsBeforeTurn < 0) swapsBeforeTurn = swapped.count();
-        });
-        QTRY_VERIFY2_WITH_TIMEOUT(swapsBeforeTurn >= 0 && swapped.count() > swapsBeforeTurn,
-                                  "the turn was not drawn at the clock's new time", 5000);
-    }
-};
 
 int countPixels(const QImage &image, const QRect &area, const std::function<bool(QColor)> &is)
 {

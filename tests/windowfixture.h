@@ -1,0 +1,64 @@
+#pragma once
+
+// The loaded window over a form on a virtual clock, as the window tests use it.
+
+#include "fixture.h"
+#include "flipdriver.h"
+#include "window.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The board's place on the window, from the layout.
+constexpr QPoint kBoard(184, 80);
+
+// The window with its layout over a form on a virtual clock.
+struct WindowGame
+{
+    TVirtualClock clock;
+    std::unique_ptr<TfrmMain> form = std::make_unique<TfrmMain>(clock);
+    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
+    QList<QQmlError> warnings;
+    QQuickWindow *window = nullptr;
+    // The window's own frames, each after the clock has moved on to its moment.
+    FrameDriver frames{clock, [this] { awaitFrame(); }};
+
+    WindowGame()
+    {
+        QObject::connect(engine.get(), &QQmlEngine::warnings, engine.get(),
+                         [this](const QList<QQmlError> &w) { warnings << w; });
+        window = LoadMainWindow(*engine, *form);
+        form->FormCreate(form.get());
+        RandSeed(5);
+        if (!window) return;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window)) window = nullptr;
+    }
+
+    QPoint boxCentre(const TEdit *e) const
+    {
+        // A box turns about its own centre, so the centre stays where it is.
+        return kBoard + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
+    }
+
+    bool running() const { return timersRunning(*form); }
+
+    // While a flip runs the window keeps to the clock by itself: wait until it
+    // has brought the angle up to the new time, and for the frame that shows it.
+    void awaitFrame()
+    {
+        if (!form || !form->container()) return;
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        qsizetype swapsBeforeTurn = -1;
+        const QObject listening; // ends the connection however this returns
+        QObject::connect(form->container(), &TLayer3D::rotationAngleXChanged, &listening, [&] {
+            if (swapsBeforeTurn < 0) swapsBeforeTurn = swapped.count();
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(swapsBeforeTurn >= 0 && swapped.count() > swapsBeforeTurn,
+                                  "the turn was not drawn at the clock's new time", 5000);
+    }
+};
