@@ -12,9 +12,19 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-wid=$(timeout 60 xdotool search --sync --name '^Quorvel - Tamblik!$' | head -n1) ||
-    fail "no window captioned \"Quorvel - Tamblik!\" appeared"
-class=$(xprop -id "$wid" WM_CLASS)
+# Windows come and go while the program starts (a search may meet one that is
+# already gone), so look again until the captioned one answers.
+class=""
+for _ in $(seq 300); do
+    wid=$(xdotool search --name '^Quorvel - Tamblik!$' 2>/dev/null | head -n1) || wid=""
+    if [ -n "$wid" ] && class=$(xprop -id "$wid" WM_CLASS 2>/dev/null) &&
+        [[ $class == "WM_CLASS(STRING) = "* ]]; then
+        break
+    fi
+    class=""
+    sleep 0.2
+done
+[ -n "$class" ] || fail "no window captioned \"Quorvel - Tamblik!\" appeared"
 echo "$class"
 # WM_CLASS(STRING) = "instance", "class"
 [[ $class =~ ^WM_CLASS\(STRING\)\ =\ \"[^\"]+\",\ \"([^\"]*)\"$ ]] || fail "unreadable WM_CLASS: $class"
