@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "platform.h"
 #include "uMain.h"
 #include "window.h"
 
@@ -9,7 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    PrepareDisplayStart();
     QGuiApplication app(argc, argv);
+    FinishDisplayStart();
     // The id the desktop entry, the icon and the metainfo are named by, so a
     // desktop matches the running window to its entry and icon: Wayland takes
     // the desktop file name as the window's app id, and X11 gets the
@@ -24,6 +27,7 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     QQuickWindow *window = LoadMainWindow(engine, frmMain);
     if (!window) return 1;
+    KeepNormalState(window);
     frmMain.FormCreate(&frmMain);
     window->show();
     return QGuiApplication::exec();

@@ -65,8 +65,9 @@ constexpr quint32 kDecorMinimize = 32;
 void AskForFixedFrame(QWindow *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return;
-    xcb_connection_t *connection = x11->connection();
+    // The offscreen platform answers for X11 too, with no connection.
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
     static constexpr char name[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
