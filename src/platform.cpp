@@ -18,8 +18,7 @@
 namespace {
 void ChooseDisplayPlatform()
 {
-    // A platform the player asked for is kept, Wayland included (the window
-    // then takes back the maximised state Qt's title bar asks for).
+    // A platform the player asked for is kept, Wayland included.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
     const bool wayland =
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
@@ -70,6 +69,27 @@ void HoldDuringStart(QtMsgType type, const QMessageLogContext &context, const QS
     held.append({type, context.file, context.function, context.category, context.line, text});
 }
 
+// Once running, Qt ends the program with exit() when the connection to the
+// display breaks, from whichever thread notices first; with the render thread
+// inside the graphics driver that crashes on the way out. The first word of
+// it ends the program at once instead, in one line.
+void WatchDisplay(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("The X11 connection broke")) ||
+        text.startsWith(QLatin1String("The Wayland connection"))) {
+        std::fputs(
+            qPrintable(QLatin1String("tamblik: lost the graphical display: ") + text + u'\n'),
+            stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (passOn) {
+        passOn(type, context, text);
+    } else {
+        std::fputs(qPrintable(qFormatLogMessage(type, context, text) + u'\n'), stderr);
+    }
+}
+
 int signalPipe[2] = {-1, -1};
 
 void OnTermination(int)
@@ -98,19 +118,27 @@ void PrepareDisplayStart()
 
 void FinishDisplayStart()
 {
-    qInstallMessageHandler(passOn);
+    qInstallMessageHandler(WatchDisplay);
     {
         const QMutexLocker lock(&heldLock);
         for (const HeldMessage &m : std::as_const(held)) {
-            const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
-                                             m.category.constData());
-            if (passOn) {
-                passOn(m.type, context, m.text);
-            } else {
-                std::fputs(qPrintable(qFormatLogMessage(m.type, context, m.text) + u'\n'), stderr);
-            }
+            WatchDisplay(m.type,
+                         QMessageLogContext(m.file.constData(), m.line, m.function.constData(),
+                                            m.category.constData()),
+                         m.text);
         }
         held.clear();
+    }
+    // Qt 6.4's own Wayland title bar offers a maximise button whatever the
+    // window's flags, and a click on it asks the compositor for the state; Qt
+    // then keeps the fixed size, and a compositor that checks (weston) ends the
+    // connection. The request cannot be withdrawn in time, so on Wayland the
+    // window goes without that title bar: compositors that draw their own
+    // (KDE, sway) still frame it. QT_WAYLAND_DISABLE_WINDOWDECORATION=0 from the
+    // player brings it back. Qt reads the variable when the window is made.
+    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+        !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     }
     if (signalPipe[0] < 0) return;
     // A signal that came during the start waits in the pipe and ends the
@@ -127,12 +155,9 @@ void FinishDisplayStart()
 
 void KeepNormalState(QWindow *window)
 {
-    // Qt 6.4's Wayland title bar draws a maximise button whatever the window's
-    // flags and asks for the state on a click. A compositor that grants it
-    // ends the connection when the window then keeps its size. Taken back at
-    // once, the request and its withdrawal leave together and the window is
-    // never configured maximised; on X11 it undoes a window manager that
-    // maximises a fixed-size window anyway.
+    // X11 window managers grant full screen to a fixed-size window on request
+    // (openbox does, from a pager or a key): the window would then sit at the
+    // screen's corner without its frame.
     static constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
     QObject::connect(window, &QWindow::windowStateChanged, window, [window] {
         const Qt::WindowStates states = window->windowStates();

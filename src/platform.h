@@ -7,20 +7,21 @@ class QWindow;
 // how it ends on a signal, and how its window keeps to its fixed size.
 
 // Before the application object is made. On a Wayland desktop the game runs
-// through XWayland unless QT_QPA_PLATFORM (or -platform) says otherwise: Qt's
-// own Wayland title bar offers a maximise button that a fixed-size window
-// cannot honour, and the desktop's X11 window manager draws a frame that keeps
-// to the size. While Qt opens the display its messages are held back; if no
-// platform can be started, the program says in one line that it needs a
-// graphical display and exits with status 1 instead of Qt's abort. SIGTERM and
-// SIGINT are caught from here on.
+// through XWayland unless QT_QPA_PLATFORM (or -platform) says otherwise: there
+// the desktop's X11 window manager draws a frame that keeps to the fixed size.
+// While Qt opens the display its messages are held back; if no platform can be
+// started, the program says in one line that it needs a graphical display and
+// exits with status 1 instead of Qt's abort. SIGTERM and SIGINT are caught from
+// here on.
 void PrepareDisplayStart();
 
-// Once the application object is made: the held messages are passed on, and
-// SIGTERM and SIGINT end the program through the event loop, as closing the
-// window does (status 0), also when they came during the start.
+// Once the application object is made: the held messages are passed on, and a
+// display lost later ends the program in one line with status 1; on
+// Wayland, Qt's own title bar, whose maximise button ends the connection, is
+// left out; SIGTERM and SIGINT end the program through the event loop, as
+// closing the window does (status 0), also when they came during the start.
 void FinishDisplayStart();
 
-// A maximised or full-screen state asked of the window, by a title bar or by
-// anyone else, is taken back at once: the window keeps its fixed size.
+// A maximised or full-screen state that a window manager gives the window is
+// taken back at once: the window keeps its fixed size and its place.
 void KeepNormalState(QWindow *window);

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The program where there is no display to open, on the offscreen platform, on
+# SIGTERM and SIGINT, and when its X server goes away under it.
+# Usage: check-no-display.sh PROGRAM
+set -euo pipefail
+program=$1
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err" >&2; exit 1; }
+
+# Without a display the program says so in one line and ends with status 1:
+# no abort, no core dump, no advice to reinstall.
+no_display() {
+    local what=$1 status=0
+    shift
+    env "$@" "$program" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    [ "$status" -eq 1 ] || fail "$what: status $status, not 1"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: not one line on stderr"
+    grep -q '^tamblik: needs a graphical display' "$work/err" || fail "$what: no plain message"
+    echo "$what: $(cat "$work/err")"
+}
+# A display number with no server behind it.
+free=4711
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+no_display "no display at all" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+no_display "unknown platform" -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplatform
+no_display "no X server" -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$free"
+no_display "no Wayland compositor" -u DISPLAY WAYLAND_DISPLAY=no-such-compositor QT_QPA_PLATFORM=wayland
+
+# Starts the program in the background with the given environment and waits
+# for its first drawn frame (the trace says when).
+start() {
+    rm -f "$work/trace"
+    env "$@" TAMBLIK_TRACE="$work/trace" "$program" >"$work/out" 2>"$work/err" </dev/null &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 600); do
+        grep -q ' frame$' "$work/trace" 2>/dev/null && return
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before drawing (${*})"
+        sleep 0.1
+    done
+    fail "no frame drawn within a minute (${*})"
+}
+# Waits for the program to end and checks its status.
+ends_with() {
+    local want=$1 what=$2 status=0
+    for _ in $(seq 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$what: still running after 30 s"
+    wait "$pid" || status=$?
+    [ "$status" -eq "$want" ] || fail "$what: status $status, not $want"
+    echo "$what: status $status"
+}
+
+# The offscreen platform has no X11 connection behind its native interface.
+for sig in TERM INT; do
+    start QT_QPA_PLATFORM=offscreen
+    kill -s "$sig" "$pid"
+    ends_with 0 "offscreen, SIG$sig"
+done
+
+# A private X server, started here so that it can be killed.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+pids+=("$xvfb")
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+x11=(-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$(head -n1 "$work/display")")
+
+for sig in TERM INT; do
+    start "${x11[@]}"
+    kill -s "$sig" "$pid"
+    ends_with 0 "X11, SIG$sig"
+done
+
+# In the middle of a turn, with the render thread drawing, the X server goes
+# away: one line says so and the program ends with status 1, without a crash.
+start "${x11[@]}"
+export DISPLAY=":$(head -n1 "$work/display")"
+win=$(xdotool search --onlyvisible --name '^Quorvel - Tamblik!$' | head -n1)
+[ -n "$win" ] || fail "no window on the X server"
+xdotool mousemove --window "$win" 581 394 click 1
+for _ in $(seq 100); do grep -q ' flip-start$' "$work/trace" && break; sleep 0.1; done
+grep -q ' flip-start$' "$work/trace" || fail "START did not turn the content"
+kill "$xvfb"
+ends_with 1 "X server killed"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "X server killed: not one line on stderr"
+grep -q '^tamblik: lost the graphical display' "$work/err" || fail "X server killed: no plain message"
+echo "X server killed: $(cat "$work/err")"
+echo "no-display checks OK"
