@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A short scripted game of the real program under valgrind memcheck, on a
-# private X server with Qt Quick's software backend: START, clicks on the
-# board, typing, VÉGE, START again, and a close of the window mid-game.
-# Fails on any invalid read or write whose stack reaches our code.
+# private X server under a window manager (openbox), with Qt Quick's software
+# backend: START, clicks on the board, typing, VÉGE, START again, and a close of
+# the window mid-game. Fails on any memory error whose innermost frames are in
+# our code: our sources, or what Qt generates from them in the build folder
+# (the C++ compiled from our QML, the meta-object code). Qt's and the system's
+# own known errors are named in scripts/valgrind.supp.
 #   scripts/valgrind.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +22,12 @@ fi
 
 runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR=$runtime QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic
+# A window manager answers the close as a desktop does.
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true; rm -rf "$runtime"' EXIT
 valgrind --tool=memcheck --log-file="$log" --num-callers=30 --fullpath-after= \
-    "$build/src/tamblik" &
+    -v --suppressions=scripts/valgrind.supp "$build/src/tamblik" &
 pid=$!
 
 # Politely, as a window manager would: WM_DELETE_WINDOW.
@@ -52,10 +59,15 @@ x.XCloseDisplay(d)
 PY
 }
 
+# The start makes and drops windows: take the shown one with the caption,
+# once it answers.
 win=""
 for _ in $(seq 1 240); do
-    win=$(xdotool search --name "Quorvel - Tamblik!" 2>/dev/null | head -n1 || true)
+    for w in $(xdotool search --onlyvisible --name '^Quorvel - Tamblik!$' 2>/dev/null); do
+        if xdotool getwindowgeometry "$w" >/dev/null 2>&1; then win=$w; break; fi
+    done
     [ -n "$win" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
 done
 if [ -z "$win" ]; then
@@ -85,32 +97,41 @@ click 581 394 15
 click 434 330 1
 xdotool type --delay 50 "xyz"
 sleep 3
-close_window "$win"
-
-for _ in $(seq 1 240); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
+# A close can come before Qt is ready to take it (it is then dropped), so it
+# is asked again until the program has ended.
+closes=0
+while kill -0 "$pid" 2>/dev/null && [ "$closes" -lt 40 ]; do
+    close_window "$win" 2>/dev/null || true
+    closes=$((closes + 1))
+    for _ in $(seq 1 6); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.5
+    done
 done
 if kill -0 "$pid" 2>/dev/null; then
-    echo "the program did not end on close"
+    echo "the program did not end on $closes closes"
     kill "$pid"
     exit 1
 fi
+echo "closed after $closes close request(s)"
 wait "$pid" || true
-rm -rf "$runtime"
 
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost" "$log" || true
-# An error is ours when one of its innermost frames is in our sources (not
-# the generated ones): every stack reaches main, so deeper frames say nothing.
+# An error is ours when one of its innermost frames is in our sources or in
+# what Qt generates from them in the build folder: every stack reaches main,
+# so deeper frames say nothing.
 root=$(pwd)
-ours=$(awk -v src="$root/src/" '
-    /^==[0-9]+== (Invalid (read|write|free)|Mismatched free|Use of uninitialised|Conditional jump)/ {
+build_abs=$(realpath "$build")
+ours=$(awk -v src="$root/src/" -v gen="$build_abs/" '
+    /^==[0-9]+== (Invalid (read|write|free)|Mismatched free|Use of uninitialised|Conditional jump|Syscall param|Source and destination overlap)/ {
         frames = 0; inblock = 1; hit = 0; next }
     inblock && /^==[0-9]+== +(at|by) / {
-        if (frames < 4 && index($0, src) > 0) hit = 1
+        if (frames < 4 && (index($0, src) > 0 || index($0, gen) > 0)) hit = 1
         frames++; next }
     inblock { if (hit) n++; inblock = 0 }
     END { print n + 0 }' "$log")
+suppressed=$(grep -oE "used_suppression: +[0-9]+ [^ ]+" "$log" | awk '{print $3 " x" $2}' | paste -sd' ' || true)
+[ -n "$suppressed" ] && echo "suppressed (Qt's and the system's own): $suppressed"
 invalid=$(grep -cE "== Invalid (read|write)" "$log" || true)
 echo "invalid reads/writes: $invalid in all, errors reaching our code: $ours (log: $log)"
 [ "$ours" -eq 0 ]

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The program under a real Wayland compositor: weston on its X11 backend in a
+# private Xvfb, with XWayland, all started here. Weston's window lies at the
+# corner of the Xvfb screen, so the Xvfb's pointer is weston's.
+#  1. As Qt chooses by itself on a Wayland desktop (QT_QPA_PLATFORM unset): the
+#     game runs through XWayland; a maximise request, title double-clicks, the
+#     turn by a click on START, and a close through the frame, status 0.
+#  2. On Wayland as asked (QT_QPA_PLATFORM=wayland): clicks where Qt's own
+#     title bar has its maximise button, a title double-click, the turn,
+#     SIGTERM (status 0); then weston killed under it (one line, status 1).
+# Usage: check-wayland.sh PROGRAM
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/err" ] && sed 's/^/  program: /' "$work/err" >&2
+    [ -s "$work/weston.log" ] && tail -n5 "$work/weston.log" | sed 's/^/  weston: /' >&2
+    exit 1
+}
+waitfor() { # TRIES CONDITION...
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+waitfor 100 test -s "$work/display" || fail "Xvfb did not start"
+host=":$(head -n1 "$work/display")"
+
+# No idle lock screen: the game sits still while the test looks at it.
+DISPLAY=$host weston --backend=x11-backend.so --width=1200 --height=950 --use-pixman \
+    --socket=tamblik-test --no-config --idle-time=0 --xwayland --log="$work/weston.log" \
+    >/dev/null 2>&1 &
+weston=$!
+pids+=("$weston")
+waitfor 300 grep -q "xserver listening on display" "$work/weston.log" ||
+    fail "weston did not start with XWayland"
+waitfor 100 test -S "$XDG_RUNTIME_DIR/tamblik-test" || fail "no Wayland socket"
+xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+desktop=(WAYLAND_DISPLAY=tamblik-test DISPLAY="$xwayland" XDG_SESSION_TYPE=wayland)
+
+# Starts the program with the given environment and waits for its first frame.
+start() {
+    rm -f "$work/trace"
+    env -u QT_QPA_PLATFORM "${desktop[@]}" "$@" TAMBLIK_TRACE="$work/trace" "$program" \
+        >"$work/out" 2>"$work/err" </dev/null &
+    pid=$!
+    pids+=("$pid")
+    waitfor 600 traced frame || fail "no frame drawn (${*})"
+}
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"; }
+traced() { grep -q " $1\$" "$work/trace" 2>/dev/null; }
+ends_with() {
+    local want=$1 what=$2 status=0
+    waitfor 300 ended || fail "$what: still running after 30 s"
+    wait "$pid" || status=$?
+    [ "$status" -eq "$want" ] || fail "$what: status $status, not $want"
+    echo "$what: status $status"
+}
+click() { DISPLAY=$host xdotool mousemove "$1" "$2" click "${3:-1}"; }
+doubleclick() { DISPLAY=$host xdotool mousemove "$1" "$2" click --repeat 2 --delay 120 1; }
+# Plays the turn: START at its place in the window whose content starts at X Y.
+turn() {
+    click $(($1 + 581)) $(($2 + 394))
+    waitfor 100 traced game-start || fail "START did not start a game"
+    echo "the turn: $(grep -cE ' frame$' "$work/trace") frames in all, game started"
+}
+
+# 1. Through XWayland, as the program chooses.
+start
+win=$(DISPLAY=$xwayland xdotool search --onlyvisible --name '^Quorvel - Tamblik!$' | head -n1)
+[ -n "$win" ] || fail "no X11 window on XWayland: the program did not choose X11"
+# Where the content lies, in XWayland's (and so weston's and the Xvfb's) pixels.
+geometry() {
+    DISPLAY=$xwayland xwininfo -id "$win" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+             /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+read -r x y w h < <(geometry)
+echo "XWayland window at $x,$y, $w x $h"
+[ "$w.$h" = "797.716" ] || fail "the window is $w x $h, not 797 x 716"
+DISPLAY=$xwayland "$here/x11-message.py" maximize "$win"
+sleep 1
+alive "after a maximise request"
+read -r x y w h < <(geometry)
+echo "after a maximise request: $x,$y, $w x $h"
+# Weston's X11 window manager maximises on a request or a title double-click
+# whatever the size hints (and tells the window nothing of it): the game must
+# live through it and through the way back, and stay playable.
+doubleclick $((x + 398)) $((y - 12))
+sleep 1
+alive "after a title double-click"
+read -r x y w h < <(geometry)
+echo "after a title double-click: $x,$y, $w x $h"
+doubleclick $((x + 398)) $((y - 12))
+sleep 1
+alive "after a second title double-click"
+read -r x y w h < <(geometry)
+turn "$x" "$y"
+alive "after the turn"
+# Closing through the frame, as its close button does; a close that comes
+# while Qt is busy is asked again.
+for _ in $(seq 10); do
+    kill -0 "$pid" 2>/dev/null || break
+    DISPLAY=$xwayland "$here/x11-message.py" close "$win" 2>/dev/null || true
+    waitfor 30 ended || true
+done
+ends_with 0 "XWayland, closed"
+
+# 2. Native Wayland, as asked. Mesa's software OpenGL draws a window without
+# Qt's title bar askew on Wayland; Qt Quick's software renderer draws it right.
+start QT_QPA_PLATFORM=wayland QT_QUICK_BACKEND=software
+[ -z "$(DISPLAY=$xwayland xdotool search --name '^Quorvel - Tamblik!$' 2>/dev/null)" ] ||
+    fail "QT_QPA_PLATFORM=wayland ran on X11"
+# Weston places a new window where it likes: find the content's first row,
+# the top of the menu's background (#bfe3ff), on the screen.
+DISPLAY=$host import -window root "$work/shot.png"
+read -r x y < <(convert "$work/shot.png" -depth 8 rgb:- | python3 -c '
+import sys
+data, width = sys.stdin.buffer.read(), 1280
+at = data.find(bytes([0xbf, 0xe3, 0xff]) * 700)
+print(-1, -1) if at < 0 else print((at % (width * 3)) // 3, at // (width * 3))')
+[ "$x" -ge 0 ] || fail "the game's window is not on the screen"
+echo "Wayland window content at $x,$y"
+# Where Qt's own title bar (30 pixels high) would have its maximise button:
+# a click there ended the connection with a protocol error.
+click $((x + 797 - 36)) $((y - 15))
+sleep 0.5
+doubleclick $((x + 398)) $((y - 15))
+sleep 1
+alive "after clicks on the title bar's place"
+turn "$x" "$y"
+alive "after the turn"
+kill -TERM "$pid"
+ends_with 0 "Wayland, SIGTERM"
+
+start QT_QPA_PLATFORM=wayland QT_QUICK_BACKEND=software
+kill "$weston"
+ends_with 1 "Wayland, compositor killed"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^tamblik: lost the graphical display' "$work/err" ||
+    fail "compositor killed: not one plain line"
+echo "Wayland checks OK"
