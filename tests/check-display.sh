@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The program where there is no display to open, on the offscreen platform, on
-# SIGTERM and SIGINT, and when its X server goes away under it.
-# Usage: check-no-display.sh PROGRAM
+# SIGTERM and SIGINT, under an X11 window manager (openbox) asked for full
+# screen, and when its X server goes away under it.
+# Usage: check-display.sh PROGRAM
 set -euo pipefail
 program=$1
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime
@@ -78,8 +80,33 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 x11=(-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$(head -n1 "$work/display")")
 
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+find_window() {
+    win=""
+    for _ in $(seq 100); do
+        win=$(xdotool search --onlyvisible --name '^Quorvel - Tamblik!$' | head -n1) || true
+        [ -n "$win" ] && return
+        sleep 0.1
+    done
+    fail "no window on the X server"
+}
 for sig in TERM INT; do
     start "${x11[@]}"
+    if [ "$sig" = TERM ]; then
+        # Openbox grants full screen to a fixed-size window; the window takes
+        # it back and stays where it was, framed.
+        find_window
+        before=$(xwininfo -id "$win" | grep -E 'Absolute|Width|Height')
+        "$here/x11-message.py" fullscreen "$win"
+        sleep 1
+        state=$(xprop -id "$win" _NET_WM_STATE)
+        [[ $state != *FULLSCREEN* ]] || fail "the window stayed full screen: $state"
+        [ "$(xwininfo -id "$win" | grep -E 'Absolute|Width|Height')" = "$before" ] ||
+            fail "a full-screen request moved or resized the window"
+        echo "X11 under openbox: a full-screen request is taken back"
+    fi
     kill -s "$sig" "$pid"
     ends_with 0 "X11, SIG$sig"
 done
@@ -87,9 +114,7 @@ done
 # In the middle of a turn, with the render thread drawing, the X server goes
 # away: one line says so and the program ends with status 1, without a crash.
 start "${x11[@]}"
-export DISPLAY=":$(head -n1 "$work/display")"
-win=$(xdotool search --onlyvisible --name '^Quorvel - Tamblik!$' | head -n1)
-[ -n "$win" ] || fail "no window on the X server"
+find_window
 xdotool mousemove --window "$win" 581 394 click 1
 for _ in $(seq 100); do grep -q ' flip-start$' "$work/trace" && break; sleep 0.1; done
 grep -q ' flip-start$' "$work/trace" || fail "START did not turn the content"
@@ -98,4 +123,4 @@ ends_with 1 "X server killed"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "X server killed: not one line on stderr"
 grep -q '^tamblik: lost the graphical display' "$work/err" || fail "X server killed: no plain message"
 echo "X server killed: $(cat "$work/err")"
-echo "no-display checks OK"
+echo "display checks OK"
