@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <QByteArray>
+#include <QGlobalStatic>
 #include <QGuiApplication>
 #include <QList>
 #include <QMutex>
@@ -35,8 +36,12 @@ struct HeldMessage
     QString text;
 };
 
-QMutex heldLock;
-QList<HeldMessage> held;
+struct HeldMessages
+{
+    QMutex lock;
+    QList<HeldMessage> list;
+};
+Q_GLOBAL_STATIC(HeldMessages, held)
 QtMessageHandler passOn = nullptr;
 
 QByteArray SetOrUnset(const char *name)
@@ -65,14 +70,14 @@ QByteArray SetOrUnset(const char *name)
 void HoldDuringStart(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) NoDisplay();
-    const QMutexLocker lock(&heldLock);
-    held.append({type, context.file, context.function, context.category, context.line, text});
+    const QMutexLocker lock(&held->lock);
+    held->list.append({type, context.file, context.function, context.category, context.line, text});
 }
 
 // Once running, Qt ends the program with exit() when the connection to the
 // display breaks, from whichever thread notices first; with the render thread
-// inside the graphics driver that crashes on the way out. The first word of
-// it ends the program at once instead, in one line.
+// inside the graphics driver that crashes on the way out. Qt's first message
+// about it ends the program at once instead, in one line.
 void WatchDisplay(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (text.startsWith(QLatin1String("The X11 connection broke")) ||
@@ -120,14 +125,14 @@ void FinishDisplayStart()
 {
     qInstallMessageHandler(WatchDisplay);
     {
-        const QMutexLocker lock(&heldLock);
-        for (const HeldMessage &m : std::as_const(held)) {
+        const QMutexLocker lock(&held->lock);
+        for (const HeldMessage &m : std::as_const(held->list)) {
             WatchDisplay(m.type,
                          QMessageLogContext(m.file.constData(), m.line, m.function.constData(),
                                             m.category.constData()),
                          m.text);
         }
-        held.clear();
+        held->list.clear();
     }
     // Qt 6.4's own Wayland title bar offers a maximise button whatever the
     // window's flags, and a click on it asks the compositor for the state; Qt
