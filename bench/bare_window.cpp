@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick of the benchmark: an empty Qt Quick window of the game's size,
 // which writes its buffer swaps to TAMBLIK_TRACE the way the game does.
 #include <QByteArray>

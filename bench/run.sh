@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Measures the Release build on a private Xvfb beside a bare Qt Quick window of
 # the same size: first painted frame, peak RSS, idle CPU, the screen turn, and
 # a real one-minute game played by a bot that reads the words off the trace.

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Packages the build with cpack into a scratch folder and checks the .deb
-# with dpkg-deb alone (nothing is installed): its file list, its fields, and
-# that its Depends name the shared libraries the binary links against and
-# every package holding a QML module the layout loads, directly or through
-# the modules it pulls in.
+# with dpkg-deb alone (nothing is installed): its file list (the program in
+# /usr/games, where Debian keeps games, and the desktop entry starting it
+# there), the program's lack of a library search path of its own, its fields,
+# and that its Depends name each package once, the shared libraries the binary
+# links against and every package holding a QML module the layout loads,
+# directly or through the modules it pulls in. check-lintian.sh then lints
+# the package left in WORK_DIR.
 # Usage: check-deb.sh BUILD_DIR WORK_DIR APP_ID "ICON_SIZES" QML_SOURCE_DIR
 set -euo pipefail
 build=$1 work=$2 app_id=$3 sizes=$4 qml_src=$5
@@ -26,21 +32,35 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # Files only (directories are implied), all under /usr.
 expected=$( {
-    echo ./usr/bin/tamblik
+    echo ./usr/games/tamblik
     echo "./usr/share/applications/$app_id.desktop"
+    echo ./usr/share/man/man6/tamblik.6.gz
+    echo ./usr/share/doc/tamblik/changelog.gz
+    echo ./usr/share/doc/tamblik/copyright
     echo "./usr/share/metainfo/$app_id.metainfo.xml"
     echo "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     for s in $sizes; do echo "./usr/share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
 } | LC_ALL=C sort)
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "package files differ: $(diff <(echo "$expected") <(echo "$actual"))"
-dpkg-deb -c "$deb" | awk '$1 ~ /^-/ && $6 == "./usr/bin/tamblik" && $1 !~ /x/ { exit 1 }' ||
+dpkg-deb -c "$deb" | awk '$1 ~ /^-/ && $6 == "./usr/games/tamblik" && $1 !~ /x/ { exit 1 }' ||
     fail "the program is not executable in the package"
+
+dpkg-deb -x "$deb" "$work/root"
+exec_line=$(grep '^Exec=' "$work/root/usr/share/applications/$app_id.desktop")
+[ "$exec_line" = "Exec=/usr/games/tamblik" ] || fail "the packaged desktop entry has $exec_line"
+# Qt and the C++ library come from the system's library path; a search path
+# of the program's own would let a folder beside it override them.
+search_path=$(readelf -d "$work/root/usr/games/tamblik" | grep -E '\((RPATH|RUNPATH)\)' || true)
+[ -z "$search_path" ] || fail "the program carries a library search path: $search_path"
 
 depends=$(field Depends)
 echo "Depends: $depends"
 # Names only, one a line, without versions or alternatives.
-names=$(tr '|' ',' <<<"$depends" | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//; /^$/d' | LC_ALL=C sort -u)
+all_names=$(tr '|' ',' <<<"$depends" | tr ',' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//; /^$/d' | LC_ALL=C sort)
+twice=$(uniq -d <<<"$all_names")
+[ -z "$twice" ] || fail "Depends names $(tr '\n' ' ' <<<"$twice")more than once"
+names=$(uniq <<<"$all_names")
 need() { grep -qx "$1" <<<"$names" || fail "Depends lacks $1 ($2)"; }
 
 # What dpkg-shlibdeps works out from the binary.

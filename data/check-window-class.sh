@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Starts the program on the X display it is given and checks that its window
 # carries the class the desktop entry names in StartupWMClass, so a desktop
 # shows the entry's icon and name for the running window.

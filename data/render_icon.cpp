@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the scalable icon into the fixed-size PNGs that menus and panels
 // pick from, so no binary artwork has to be kept in the repository.
 #include <QCoreApplication>

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the Debian 12 packages this project builds, runs and tests with.
 # Only what is missing is installed; sudo is used when not root.
 set -euo pipefail

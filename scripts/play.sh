@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sets up what is missing, builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

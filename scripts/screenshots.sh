@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Takes the README's screenshots from the running game under a private Xvfb:
 # the menu, a frame of the flip, and the game screen mid-game.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Static checks of our sources: clang-tidy (bugprone, clang-analyzer,
 # performance), clazy, and qmllint on the QML. Any finding fails the run.
 #   scripts/static-checks.sh [BUILD_DIR]   (default: build-static)

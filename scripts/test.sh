@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sets up what is missing, builds, and runs every test headless: once as is,
 # once under AddressSanitizer and UndefinedBehaviorSanitizer; then the static
 # checks (clang-tidy, clazy, qmllint) and a game under valgrind. Prints the

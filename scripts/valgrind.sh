@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # A short scripted game of the real program under valgrind memcheck, on a
 # private X server under a window manager (openbox), with Qt Quick's software
 # backend: START, clicks on the board, typing, VÉGE, START again, and a close of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window for players who do not see colour, play from the keyboard or
 // listen to a screen reader: checked on the loaded window, through its keys,
 // its pixels and Qt's accessibility interfaces.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A seeded monkey: random player events at any moment, in virtual time, with
 // the game's invariants checked after every one. First on the form alone, a
 // great many events; then through the loaded window's own focus and key

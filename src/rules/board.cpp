@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Board and words: the 6 x 6 cells of the 600 x 600 board, the placing of a
 // box in a free cell with a tilt, and the random words of the target labels.
 #include "random.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Box cycle and lives: each word box waits, fades in, stays, fades out, has
 // its word checked and moves on; mismatches cost lives.
 #include "uMain.h"
