@@ -19,6 +19,9 @@ if(NOT left)
     file(REMOVE_RECURSE "${usr}/${CPACK_TAMBLIK_BINDIR}")
 endif()
 
+if(NOT CPACK_TAMBLIK_STRIP)
+    message(FATAL_ERROR "no strip program was found when the build was configured")
+endif()
 execute_process(
     COMMAND "${CPACK_TAMBLIK_STRIP}" --remove-section=.comment --remove-section=.note "${usr}/${to}"
     COMMAND_ERROR_IS_FATAL ANY)

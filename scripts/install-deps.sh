@@ -7,20 +7,22 @@
 set -euo pipefail
 
 packages=(
+  # The build.
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-svg-dev qt6-5compat-dev qt6-qpa-plugins libqt6svg6
-  libgl-dev libegl-dev libgl1-mesa-dri
+  qt6-svg-dev libgl-dev libegl-dev libxcb1-dev
+  # What the program loads at run time: the X11 platform plugin, OpenGL
+  # without a GPU, the QML modules its layout imports, its fonts.
+  qt6-qpa-plugins libgl1-mesa-dri
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-window qml6-module-qtquick-controls
-  qml6-module-qtquick-templates qml6-module-qtquick-layouts
-  qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
-  qml6-module-qttest
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   fonts-comic-neue fonts-dejavu-core
-  libxcb1-dev
+  # The tests: private X and Wayland servers and what drives them, the install
+  # and package checks, the static checks and valgrind.
   xvfb xauth xdotool imagemagick x11-utils openbox python3
   weston xwayland qt6-wayland
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind
 )
 

@@ -59,12 +59,9 @@ if grep -E 'warning:|error:' <<<"$clazy_out"; then
 fi
 
 echo "== qmllint"
-# The modules' own type information, as the build wrote it. Debian's
-# Qt5Compat package ships no private plugin type file, and qmllint says so
-# about every file importing it: that note alone is not a finding.
+# The modules' own type information, as the build wrote it.
 qml_out=$(/usr/lib/qt6/bin/qmllint -I "$build/src" src/qml/*.qml 2>&1) || true
-findings=$(grep -E '^(Warning|Error|Critical):' <<<"$qml_out" |
-    grep -vE 'Qt5Compat/GraphicalEffects/private/plugins\.qmltypes|importing module "Qt5Compat\.GraphicalEffects"' || true)
+findings=$(grep -E '^(Warning|Error|Critical):' <<<"$qml_out" || true)
 if [ -n "$findings" ]; then
     echo "$qml_out"
     status=1
