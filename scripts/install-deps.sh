@@ -16,7 +16,7 @@ packages=(
   qt6-qpa-plugins libgl1-mesa-dri
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-window qml6-module-qtquick-controls
-  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
+  qml6-module-qtquick-templates qml6-module-qtquick-shapes
   fonts-comic-neue fonts-dejavu-core
   # The tests: private X and Wayland servers and what drives them, the install
   # and package checks, the static checks and valgrind.
