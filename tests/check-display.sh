@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The program where there is no display to open, on the offscreen platform, on
 # SIGTERM and SIGINT, under an X11 window manager (openbox) asked for full
 # screen, and when its X server goes away under it.

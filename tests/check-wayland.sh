@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The program under a real Wayland compositor: weston on its X11 backend in a
 # private Xvfb, with XWayland, all started here. Weston's window lies at the
 # corner of the Xvfb screen, so the Xvfb's pointer is weston's.

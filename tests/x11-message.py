@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Sends a window manager's client message about a window on $DISPLAY.
 
   x11-message.py close WINDOW      WM_DELETE_WINDOW, as a close button does
