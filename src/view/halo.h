@@ -71,14 +71,18 @@ signals:
     void appearanceChanged();
 
 protected:
-    // The shape's silhouette, in the parent's coordinates, in opaque black,
-    // when the item draws no content of its own.
-    virtual void paintShape(QPainter &painter) const;
+    // The shape's silhouette at a size of the parent, in the parent's
+    // coordinates, in opaque black, when the item draws no content of its own.
+    virtual void paintShape(QPainter &painter, const QSizeF &size) const;
     // Whether the item draws content over its halo; that content is then the
     // shape the halo surrounds.
     virtual bool hasContent() const { return false; }
-    // What is drawn over the halo, in the parent's coordinates.
-    virtual void paintContent(QPainter &painter) const;
+    // What is drawn over the halo, at a size of the parent, in its coordinates.
+    virtual void paintContent(QPainter &painter, const QSizeF &size) const;
+    // Where, in the parent's coordinates, the shape and what is drawn over it
+    // stay the same from column to column (left to right) and from row to row
+    // (top to bottom); an empty span is none.
+    virtual QRectF uniformSpan() const { return {}; }
     // A derived item's shape or content changed.
     void invalidate();
     // The size of the parent, which the shape fills.
@@ -87,6 +91,14 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    // A stretch of device pixels left out of the picture: `length` columns
+    // or rows after the one at `at`, which are all alike.
+    struct Cut
+    {
+        int at = 0;
+        int length = 0;
+    };
+    QImage renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const;
     void follow(QQuickItem *parent);
     void place();
 
@@ -120,7 +132,8 @@ signals:
     void radiusChanged();
 
 protected:
-    void paintShape(QPainter &painter) const override;
+    void paintShape(QPainter &painter, const QSizeF &size) const override;
+    QRectF uniformSpan() const override;
 
 private:
     qreal m_radius = 0;
@@ -158,7 +171,7 @@ signals:
     void textChanged();
 
 protected:
-    void paintShape(QPainter &painter) const override;
+    void paintShape(QPainter &painter, const QSizeF &size) const override;
 
 private:
     QString m_text;
@@ -187,10 +200,10 @@ signals:
 
 protected:
     bool hasContent() const override { return true; }
-    void paintContent(QPainter &painter) const override;
+    void paintContent(QPainter &painter, const QSizeF &size) const override;
 
 private:
-    QRectF fitted() const;
+    QRectF fitted(const QSizeF &box) const;
 
     QUrl m_source;
     std::unique_ptr<QSvgRenderer> m_svg;
@@ -236,9 +249,12 @@ signals:
 
 protected:
     bool hasContent() const override { return true; }
-    void paintContent(QPainter &painter) const override;
+    void paintContent(QPainter &painter, const QSizeF &size) const override;
+    QRectF uniformSpan() const override;
 
 private:
+    QPainterPath outline(const QSizeF &size) const;
+
     Edge m_edge = Edge::Bottom;
     qreal m_pointerOffset = 0;
     qreal m_pointerWidth = 20;
