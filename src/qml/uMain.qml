@@ -61,8 +61,6 @@ Window {
         // is drawn once into a layer, and each frame shows that picture in
         // perspective, smoothly filtered, instead of drawing every item again
         // through the turn. OpenGL draws the items turned as fast, and crisper.
-        // A transparent pixel around the page lets the filtering soften its
-        // slanted edges too.
         layer.enabled: inLayer && GraphicsInfo.api === GraphicsInfo.Software
         layer.smooth: true
         layer.sourceRect: Qt.rect(-1, -1, width + 2, height + 2)
@@ -71,6 +69,15 @@ Window {
             origin.y: layMain.height / 2
             axis { x: 1; y: 0; z: 0 }
             angle: layMain.inLayer ? frmMain.form.container.rotationAngleX : 0
+        }
+
+        // A pixel of what shows behind the page, all around it in the layer:
+        // the filtering blends the page's slanted edges into it.
+        Rectangle {
+            x: -1; y: -1
+            width: parent.width + 2; height: parent.height + 2
+            visible: layMain.layer.enabled
+            color: frmMain.color
         }
 
         // tcMain: the two screens, the strip hidden once the form is created.
