@@ -1,7 +1,7 @@
 #!/bin/bash
 # Counts the instructions of the program's start under callgrind, up to its
 # third painted frame, on a private Xvfb: the whole, and what the halos' own
-# drawing (THalo::render) takes of it. Instruction counts hardly move with the
+# drawing (THalo::picture) takes of it. Instruction counts hardly move with the
 # machine's load, unlike times, so they can guide work on a busy machine.
 #
 #   bench/startup-cost.sh [--build DIR] [--software | --opengl] [--scale F] [--keep FILE]
@@ -72,7 +72,7 @@ app_pid=
 
 total=$(awk '/^summary:/ { print $2 }' "$work/out")
 halo=$(callgrind_annotate --inclusive=yes --threshold=100 "$work/out" 2>/dev/null |
-    awk '/THalo::render\(/ && !n++ { gsub(",", "", $1); print $1 }')
+    awk '/THalo::picture\(/ && !n++ { gsub(",", "", $1); print $1 }')
 echo "backend $backend, QT_SCALE_FACTOR $scale, to the third frame"
 printf '%-22s %14s\n' "instructions" "$total"
-printf '%-22s %14s  (%.1f %%)\n' "THalo::render" "${halo:-0}" "$(awk -v h="${halo:-0}" -v t="$total" 'BEGIN { print 100 * h / t }')"
+printf '%-22s %14s  (%.1f %%)\n' "THalo::picture" "${halo:-0}" "$(awk -v h="${halo:-0}" -v t="$total" 'BEGIN { print 100 * h / t }')"

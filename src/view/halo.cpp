@@ -3,6 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGNinePatchNode>
+#include <QSGTexture>
 #include <QSvgRenderer>
 #include <QTextLayout>
 
@@ -176,10 +179,9 @@ int channel(float v)
 
 } // namespace
 
-THalo::THalo(QQuickItem *parent) : QQuickPaintedItem(parent)
+THalo::THalo(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(false);
-    setMipmap(false);
+    setFlag(ItemHasContents);
     follow(parent);
 }
 
@@ -298,16 +300,18 @@ void THalo::itemChange(ItemChange change, const ItemChangeData &value)
     if (change == ItemParentHasChanged) follow(value.item);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) invalidate();
     if (change == ItemVisibleHasChanged && value.boolValue && m_dirty) update();
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
 }
 
-QImage THalo::render(qreal dpr) const
+THalo::Picture THalo::picture(qreal dpr) const
 {
     const QSizeF source = sourceSize();
     const qreal e = extent();
-    const int w = int(std::ceil((source.width() + 2 * e) * dpr));
-    const int h = int(std::ceil((source.height() + 2 * e) * dpr));
-    if (w <= 0 || h <= 0 || source.isEmpty()) return {};
+    Picture picture;
+    picture.width = int(std::ceil((source.width() + 2 * e) * dpr));
+    picture.height = int(std::ceil((source.height() + 2 * e) * dpr));
+    const int w = picture.width, h = picture.height;
+    if (w <= 0 || h <= 0 || source.isEmpty()) return picture;
 
     // Where the shape is the same all along a stretch (the straight middle of
     // a rounded rectangle), so is its halo, a reach further in: those columns
@@ -318,22 +322,33 @@ QImage THalo::render(qreal dpr) const
     const auto stretch = [&](qreal from, qreal to, int full) {
         Cut cut;
         if (to <= from) return cut;
-        // The first and last device pixels whose halo is the same, in the picture.
+        // The first and last device pixels whose halo is the same, in the
+        // picture; the tile keeps three of them, so that a smooth filter
+        // reading it between them finds the same value on every side.
         cut.at = int(std::ceil((2 * e + from) * dpr)) + 1;
         const int last = int(std::floor(to * dpr)) - 2;
-        cut.length = std::clamp(last - cut.at, 0, full);
+        cut.length = std::clamp(last - cut.at - 2, 0, full);
         return cut;
     };
-    const Cut cutX = stretch(span.left(), span.right(), w);
-    const Cut cutY = stretch(span.top(), span.bottom(), h);
-    if (!cutX.length && !cutY.length) return renderAt(dpr, w, h, {}, {});
+    picture.cutX = stretch(span.left(), span.right(), w);
+    picture.cutY = stretch(span.top(), span.bottom(), h);
+    if (!picture.cutX.length) picture.cutX = {};
+    if (!picture.cutY.length) picture.cutY = {};
+    picture.image =
+        renderAt(dpr, w - picture.cutX.length, h - picture.cutY.length, picture.cutX, picture.cutY);
+    return picture;
+}
 
-    const QImage tile = renderAt(dpr, w - cutX.length, h - cutY.length, cutX, cutY);
-    const int tw = tile.width();
+QImage THalo::render(qreal dpr) const
+{
+    const Picture p = picture(dpr);
+    if (p.image.isNull() || (!p.cutX.length && !p.cutY.length)) return p.image;
+    const int w = p.width, h = p.height, tw = p.image.width();
+    const Cut cutX = p.cutX, cutY = p.cutY;
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         const int ty = y <= cutY.at ? y : std::max(cutY.at, y - cutY.length);
-        const auto *from = reinterpret_cast<const QRgb *>(tile.constScanLine(ty));
+        const auto *from = reinterpret_cast<const QRgb *>(p.image.constScanLine(ty));
         auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
         const int head = std::min(cutX.at + 1, tw);
         std::copy(from, from + head, to);
@@ -451,18 +466,76 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     return out;
 }
 
-void THalo::paint(QPainter *painter)
+namespace {
+// The halo's picture on the scene graph, with the texture it shows. The node
+// that draws it is kept from one picture to the next: the software renderer
+// places a node that replaces another in the same frame wrongly.
+class THaloNode : public QSGNode
 {
-    // Drawn when it shows (see itemChange), not while hidden.
-    if (!isVisible()) {
-        m_dirty = true;
-        return;
-    }
-    // The item's own texture keeps the picture: Qt Quick asks for it again
-    // only after update() or a new size, so nothing else is kept here.
+public:
+    std::unique_ptr<QSGTexture> texture;
+    QSGImageNode *image = nullptr;
+    QSGNinePatchNode *patch = nullptr;
+};
+} // namespace
+
+QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<THaloNode *>(old);
+    if (!node) node = new THaloNode;
+    // Drawn when it shows (see itemChange), not while hidden, and again only
+    // when what it shows changed.
+    if (!m_dirty || !isVisible() || !window()) return node;
     m_dirty = false;
-    const QImage image = render(window() ? window()->effectiveDevicePixelRatio() : 1.0);
-    if (!image.isNull()) painter->drawImage(QPointF(0, 0), image);
+
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const Picture p = picture(dpr);
+    const bool stretched = p.cutX.length || p.cutY.length;
+    if (p.image.isNull() || stretched != bool(node->patch)) {
+        for (QSGNode *child :
+             {static_cast<QSGNode *>(node->image), static_cast<QSGNode *>(node->patch)})
+            if (child) {
+                node->removeChildNode(child);
+                delete child;
+            }
+        node->image = nullptr;
+        node->patch = nullptr;
+        node->texture.reset();
+    }
+    if (p.image.isNull()) return node;
+    // The texture is all that is kept of the picture.
+    std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(p.image));
+    texture->setFiltering(QSGTexture::Linear);
+    const QRectF bounds(0, 0, p.width / dpr, p.height / dpr);
+    if (stretched) {
+        // The tile's three like columns or rows are stretched over the cut.
+        if (!node->patch) {
+            node->patch = window()->createNinePatchNode();
+            node->appendChildNode(node->patch);
+        }
+        // A nine-patch node takes its texture over, in every renderer.
+        node->patch->setTexture(texture.release());
+        node->patch->setBounds(bounds);
+        node->patch->setDevicePixelRatio(dpr);
+        const auto ends = [](const Cut &cut, int side) {
+            return cut.length ? std::pair<qreal, qreal>(cut.at, side - cut.at - 3)
+                              : std::pair<qreal, qreal>(0, 0);
+        };
+        const auto [left, right] = ends(p.cutX, p.image.width());
+        const auto [top, bottom] = ends(p.cutY, p.image.height());
+        node->patch->setPadding(left, top, right, bottom);
+        node->patch->update();
+    } else {
+        if (!node->image) {
+            node->image = window()->createImageNode();
+            node->image->setFiltering(QSGTexture::Linear);
+            node->appendChildNode(node->image);
+        }
+        node->image->setTexture(texture.get());
+        node->image->setRect(bounds);
+    }
+    node->texture = std::move(texture);
+    return node;
 }
 
 void TRectHalo::setRadius(qreal v)

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,7 +21,7 @@ class QSvgRenderer;
 //
 // The item places itself over its parent, grown on every side by the reach of
 // the halo; give it z: -1 to lie under the parent's own drawing.
-class THalo : public QQuickPaintedItem
+class THalo : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -61,8 +61,6 @@ public:
     void setRimColor(const QColor &v);
     int extent() const;
 
-    void paint(QPainter *painter) override;
-
     // The whole image at a device pixel ratio: halo, rim and content. Public
     // so that it can be looked at without a window.
     QImage render(qreal dpr) const;
@@ -89,6 +87,7 @@ protected:
     QSizeF sourceSize() const;
 
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     // A stretch of device pixels left out of the picture: `length` columns
@@ -99,6 +98,14 @@ private:
         int length = 0;
     };
     QImage renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const;
+    // The picture as drawn: the whole, or a tile with the cuts left out.
+    struct Picture
+    {
+        QImage image;
+        int width = 0, height = 0; // of the whole
+        Cut cutX, cutY;
+    };
+    Picture picture(qreal dpr) const;
     void follow(QQuickItem *parent);
     void place();
 
