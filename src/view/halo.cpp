@@ -37,7 +37,7 @@ void blurRows(Plane &a, int w, int h, int r)
         for (int j = 0; j < 2 * r; ++j)
             sum += padded[size_t(j)];
         for (int i = 0; i < w; ++i) {
-            sum += padded[size_t(i + 2 * r)];
+            sum += padded[size_t(i) + size_t(2 * r)];
             row[i] = std::uint16_t((sum * k + 32768u) >> 16);
             sum -= padded[size_t(i)];
         }
@@ -174,6 +174,7 @@ Plane coverage(const QImage &image)
 // A value from 0 to 1 as an 8-bit channel, rounded.
 int channel(float v)
 {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): v is never negative, and no call per pixel
     return std::clamp(int(v * 255.0f + 0.5f), 0, 255);
 }
 
