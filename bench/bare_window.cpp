@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The yardstick of the benchmark: an empty Qt Quick window of the game's size,
-// which writes its buffer swaps to TAMBLIK_TRACE the way the game does.
+// The yardstick of the benchmark: a Qt Quick window of the game's size with
+// one text item, on the renderer the game would choose, which writes its
+// buffer swaps to TAMBLIK_TRACE the way the game does.
+#include "renderer.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <chrono>
@@ -25,11 +29,15 @@ void trace(const char *what)
 
 int main(int argc, char *argv[])
 {
+    ChooseRendererForThisMachine();
     QGuiApplication app(argc, argv);
-    QQuickWindow window;
-    window.setTitle(QStringLiteral("bare"));
-    window.resize(797, 716);
-    window.setColor(QColor(0x2d, 0x34, 0x58));
+    QQmlApplicationEngine engine;
+    engine.loadData(
+        "import QtQuick\n"
+        "Window { title: \"bare\"; width: 797; height: 716; color: \"#2d3458\"\n"
+        "    Text { anchors.centerIn: parent; text: \"Tamblik\"; color: \"white\" } }\n");
+    if (engine.rootObjects().isEmpty()) return 1;
+    auto &window = *qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
 
     const QByteArray path = qgetenv("TAMBLIK_TRACE");
     if (!path.isEmpty()) g_trace = std::fopen(path.constData(), "w");

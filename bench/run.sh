@@ -3,20 +3,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Measures the Release build on a private Xvfb beside a bare Qt Quick window of
-# the same size: first painted frame, peak RSS, idle CPU, the screen turn, and
-# a real one-minute game played by a bot that reads the words off the trace.
+# the same size with one text item: first painted frame, peak RSS, idle CPU,
+# the screen turn, and a real one-minute game played by a bot that reads the
+# words off the trace.
 #
-#   bench/run.sh [--build DIR] [--rounds N] [--csv] [--software] [--scale F] [--keep DIR]
+#   bench/run.sh [--build DIR] [--rounds N] [--csv] [--backend B] [--scale F] [--keep DIR]
 #
-# --keep DIR keeps each run's trace (TAMBLIK_TRACE lines) in DIR.
+# --backend default (the renderer the program chooses itself), opengl
+# (QSG_RHI_BACKEND=opengl), software (QT_QUICK_BACKEND=software), or all (the
+# default: the three, interleaved in every round); --software is
+# --backend software. --keep DIR keeps each run's trace (TAMBLIK_TRACE lines).
 # Rounds interleave the bare window and the game so that a busy machine slows
-# both alike; the ratios are what count.
+# both alike; the ratios are what count. Each round's load average is
+# recorded, with a warning when it is over 1: such figures are not quiet ones.
 set -euo pipefail
 
 build=build-release
-rounds=3
+rounds=5
 csv=0
-backend=opengl
+backends="default opengl software"
 scale=1
 keep=
 while (($#)); do
@@ -24,7 +29,14 @@ while (($#)); do
     --build) build=$2; shift ;;
     --rounds) rounds=$2; shift ;;
     --csv) csv=1 ;;
-    --software) backend=software ;;
+    --software) backends=software ;;
+    --backend)
+        case $2 in
+        all) backends="default opengl software" ;;
+        default | opengl | software) backends=$2 ;;
+        *) echo "bench: --backend wants default, opengl, software or all" >&2; exit 2 ;;
+        esac
+        shift ;;
     --scale) scale=$2; shift ;;
     --keep) keep=$2; shift ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
@@ -70,7 +82,7 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$work/display")
 export XDG_RUNTIME_DIR=$work
 export QT_SCALE_FACTOR=$scale
-[[ $backend == software ]] && export QT_QUICK_BACKEND=software
+unset QT_QUICK_BACKEND QMLSCENE_DEVICE QSG_RHI_BACKEND LIBGL_ALWAYS_SOFTWARE GALLIUM_DRIVER
 frame_ms=16.667 # Xvfb reports 60 Hz
 
 now_us() { date +%s%6N; }
@@ -98,7 +110,12 @@ click() { # logical window coordinates
 launch() {
     rm -f "$work/trace"
     started=$(now_us)
-    TAMBLIK_TRACE=$work/trace "$1" >"$work/app.log" 2>&1 &
+    local choice=()
+    case $backend in
+    opengl) choice=(QSG_RHI_BACKEND=opengl) ;;
+    software) choice=(QT_QUICK_BACKEND=software) ;;
+    esac
+    env "${choice[@]}" TAMBLIK_TRACE="$work/trace" "$1" >"$work/app.log" 2>&1 &
     app_pid=$!
     wait_for ' frame$' 30
     first_ms=$(awk -v t0="$started" -v t="$(moment ' frame$')" 'BEGIN { printf "%.1f", (t - t0) / 1000 }')
@@ -121,7 +138,7 @@ idle_cpu() {
 
 results=$work/results
 : >"$results"
-record() { echo "$1 $2 $3 $4" >>"$results"; } # round program figure value
+record() { echo "$backend $1 $2 $3 $4" >>"$results"; } # round program figure value
 
 run_bare() {
     launch "$bare"
@@ -152,6 +169,8 @@ play_bot() {
 run_game() {
     launch "$game"
     record "$1" game first_frame_ms "$first_ms"
+    # What the default drew with, as the program wrote it.
+    awk '$2 == "renderer" { print $3; exit }' "$work/trace" >>"$work/renderer-$backend"
     record "$1" game idle_cpu_pct "$(idle_cpu)"
     local wid
     wid=$(xdotool search --name 'Quorvel - Tamblik!' | head -1)
@@ -193,7 +212,7 @@ run_game() {
             printf "%s game turn_first_frame_ms %.1f\n", round, first
             printf "%s game turn_longest_gap_ms %.1f\n", round, longest
             printf "%s game turn_late_frames %d\n", round, late
-        }' "$work/trace" >>"$results"
+        }' "$work/trace" | sed "s/^/$backend /" >>"$results"
     # The game clock: each second tick against the ideal second from StartGame.
     # Drift is how far the earliest of the last ten ticks has moved from the
     # earliest of the first ten, so one tick held up by a busy moment does not
@@ -219,23 +238,36 @@ run_game() {
             printf "%s game clock_tick_late_max_ms %.1f\n", round, worst
             printf "%s game fade_jitter_p99_ms %.1f\n", round, js[p]
             printf "%s game fade_jitter_max_ms %.1f\n", round, js[n]
-        }' "$work/trace" >>"$results"
+        }' "$work/trace" | sed "s/^/$backend /" >>"$results"
 }
 
+loads=$work/loads
+: >"$loads"
 for r in $(seq "$rounds"); do
-    if ((r % 2)); then run_bare "$r"; run_game "$r"; else run_game "$r"; run_bare "$r"; fi
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    echo "$r $load" >>"$loads"
+    awk -v l="$load" 'BEGIN { exit !(l > 1) }' &&
+        echo "bench: warning: load average $load at the start of round $r: not a quiet machine" >&2
+    for backend in $backends; do
+        if ((r % 2)); then run_bare "$r"; run_game "$r"; else run_game "$r"; run_bare "$r"; fi
+    done
     echo "bench: round $r of $rounds done" >&2
 done
 
 if ((csv)); then
     echo "backend,scale,round,program,figure,value"
-    awk -v b="$backend" -v s="$scale" '{ print b "," s "," $1 "," $2 "," $3 "," $4 }' "$results"
+    awk -v s="$scale" '{ print $1 "," s "," $2 "," $3 "," $4 "," $5 }' "$results"
+    awk -v s="$scale" '{ print "-," s "," $1 ",machine,load_avg_1min," $2 }' "$loads"
     exit 0
 fi
 
-# Medians with min-max, and the game's ratio to the bare window where both have the figure.
-echo "backend $backend, QT_SCALE_FACTOR $scale, $rounds rounds (median, min-max)"
-sort -k3,3 -k2,2 -k4,4g "$results" | awk '
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average (1 min) at each round's start: $(cut -d' ' -f2 "$loads" | tr '\n' ' ')"
+for backend in $backends; do
+    drew=$(sort "$work"/renderer-"$backend" 2>/dev/null | uniq | tr '\n' ' ')
+    echo
+    echo "backend $backend (drawn by: ${drew:-unknown}), QT_SCALE_FACTOR $scale, $rounds rounds (median, min-max)"
+    # Medians with min-max, and the game's ratio to the bare window where both have the figure.
+    awk -v b="$backend" '$1 == b { print $2, $3, $4, $5 }' "$results" | sort -k3,3 -k2,2 -k4,4g | awk '
     function report(   i, med) {
         if (!cnt) return
         med = cnt % 2 ? v[(cnt + 1) / 2] : (v[cnt / 2] + v[cnt / 2 + 1]) / 2
@@ -254,3 +286,4 @@ sort -k3,3 -k2,2 -k4,4g "$results" | awk '
             printf "%-24s %-26s %-26s %s\n", f, g, b, r
         }
     }'
+done

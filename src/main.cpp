@@ -3,6 +3,7 @@
 
 #include "clock.h"
 #include "platform.h"
+#include "renderer.h"
 #include "uMain.h"
 #include "window.h"
 
@@ -14,6 +15,8 @@
 int main(int argc, char *argv[])
 {
     PrepareDisplayStart();
+    // Before the application object, which may already set up OpenGL.
+    ChooseRendererForThisMachine();
     QGuiApplication app(argc, argv);
     FinishDisplayStart();
     // The id the desktop entry, the icon and the metainfo are named by, so a

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <chrono>
 #include <cstdio>
@@ -59,6 +60,15 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
 
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [trace] { trace->write("frame"); },
+        Qt::DirectConnection);
+    // Which renderer draws, as chosen for this machine or by the user.
+    QObject::connect(
+        window, &QQuickWindow::sceneGraphInitialized, window,
+        [trace, window] {
+            const QSGRendererInterface *r = window->rendererInterface();
+            const bool software = r && r->graphicsApi() == QSGRendererInterface::Software;
+            trace->write(software ? "renderer software" : "renderer rhi");
+        },
         Qt::DirectConnection);
     QObject::connect(&form, &TfrmMain::containerChanged, window, [trace, &form] {
         trace->write(form.container() ? "flip-start" : "flip-end");

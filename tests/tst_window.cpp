@@ -555,6 +555,29 @@ private slots:
         game->window->setProperty("warmingUp", false);
     }
 
+    // The debug memo is built only when shown, and then shows the form's text.
+    void hiddenMemoIsNeverBuilt()
+    {
+        TfrmMain &f = *game->form;
+        const auto memos = [&] {
+            QList<QQuickItem *> found, todo{game->window->contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem *item = todo.takeLast();
+                if (item->inherits("QQuickTextArea")) found << item;
+                todo << item->childItems();
+            }
+            return found;
+        };
+        QVERIFY(!f.memDebug->visible());
+        QVERIFY(memos().isEmpty());
+        f.memDebug->setText("X");
+        f.memDebug->setVisible(true);
+        QCOMPARE(memos().size(), 1);
+        QCOMPARE(memos().constFirst()->property("text").toString(), QString("X"));
+        f.memDebug->setVisible(false);
+        QVERIFY(memos().isEmpty());
+    }
+
     void closingMidFlipExitsCleanly()
     {
         QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);

@@ -60,11 +60,27 @@ Window {
         // moving it elsewhere would drop the keyboard focus on the way.
         readonly property bool inLayer: frmMain.form.container !== null
                                         && frmMain.form.layMain.host === frmMain.form.container
+        // The page does not change while it turns: in the software renderer it
+        // is drawn once into a layer, and each frame shows that picture in
+        // perspective, smoothly filtered, instead of drawing every item again
+        // through the turn. OpenGL draws the items turned as fast, and crisper.
+        layer.enabled: inLayer && GraphicsInfo.api === GraphicsInfo.Software
+        layer.smooth: true
+        layer.sourceRect: Qt.rect(-1, -1, width + 2, height + 2)
         transform: Rotation {
             origin.x: layMain.width / 2
             origin.y: layMain.height / 2
             axis { x: 1; y: 0; z: 0 }
             angle: layMain.inLayer ? frmMain.form.container.rotationAngleX : 0
+        }
+
+        // A pixel of what shows behind the page, all around it in the layer:
+        // the filtering blends the page's slanted edges into it.
+        Rectangle {
+            x: -1; y: -1
+            width: parent.width + 2; height: parent.height + 2
+            visible: layMain.layer.enabled
+            color: frmMain.color
         }
 
         // tcMain: the two screens, the strip hidden once the form is created.
@@ -356,15 +372,21 @@ Window {
                     }
                 }
 
-                TextArea {
+                // The debug memo exists only while it is shown: hidden, it
+                // would cost the start its text layout and its style.
+                Loader {
                     id: memDebug
                     x: 16; y: 536; width: 153; height: 129
-                    visible: frmMain.form.memDebug.visible
-                    readOnly: true
-                    activeFocusOnTab: false
-                    font.family: "Courier New"
-                    Accessible.ignored: !visible
-                    text: frmMain.form.memDebug.text
+                    active: frmMain.form.memDebug.visible
+                    // qmllint disable unqualified
+                    // (as the tab strip's: the component cannot see frmMain for qmllint)
+                    sourceComponent: TextArea {
+                        readOnly: true
+                        activeFocusOnTab: false
+                        font.family: "Courier New"
+                        text: frmMain.form.memDebug.text
+                    }
+                    // qmllint enable unqualified
                 }
             }
         }

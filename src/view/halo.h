@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,7 +24,7 @@ class QSvgRenderer;
 //
 // The item places itself over its parent, grown on every side by the reach of
 // the halo; give it z: -1 to lie under the parent's own drawing.
-class THalo : public QQuickPaintedItem
+class THalo : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -64,8 +64,6 @@ public:
     void setRimColor(const QColor &v);
     int extent() const;
 
-    void paint(QPainter *painter) override;
-
     // The whole image at a device pixel ratio: halo, rim and content. Public
     // so that it can be looked at without a window.
     QImage render(qreal dpr) const;
@@ -74,22 +72,43 @@ signals:
     void appearanceChanged();
 
 protected:
-    // The shape's silhouette, in the parent's coordinates, in opaque black,
-    // when the item draws no content of its own.
-    virtual void paintShape(QPainter &painter) const;
+    // The shape's silhouette at a size of the parent, in the parent's
+    // coordinates, in opaque black, when the item draws no content of its own.
+    virtual void paintShape(QPainter &painter, const QSizeF &size) const;
     // Whether the item draws content over its halo; that content is then the
     // shape the halo surrounds.
     virtual bool hasContent() const { return false; }
-    // What is drawn over the halo, in the parent's coordinates.
-    virtual void paintContent(QPainter &painter) const;
+    // What is drawn over the halo, at a size of the parent, in its coordinates.
+    virtual void paintContent(QPainter &painter, const QSizeF &size) const;
+    // Where, in the parent's coordinates, the shape and what is drawn over it
+    // stay the same from column to column (left to right) and from row to row
+    // (top to bottom); an empty span is none.
+    virtual QRectF uniformSpan() const { return {}; }
     // A derived item's shape or content changed.
     void invalidate();
     // The size of the parent, which the shape fills.
     QSizeF sourceSize() const;
 
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
+    // A stretch of device pixels left out of the picture: `length` columns
+    // or rows after the one at `at`, which are all alike.
+    struct Cut
+    {
+        int at = 0;
+        int length = 0;
+    };
+    QImage renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const;
+    // The picture as drawn: the whole, or a tile with the cuts left out.
+    struct Picture
+    {
+        QImage image;
+        int width = 0, height = 0; // of the whole
+        Cut cutX, cutY;
+    };
+    Picture picture(qreal dpr) const;
     void follow(QQuickItem *parent);
     void place();
 
@@ -123,7 +142,8 @@ signals:
     void radiusChanged();
 
 protected:
-    void paintShape(QPainter &painter) const override;
+    void paintShape(QPainter &painter, const QSizeF &size) const override;
+    QRectF uniformSpan() const override;
 
 private:
     qreal m_radius = 0;
@@ -161,7 +181,7 @@ signals:
     void textChanged();
 
 protected:
-    void paintShape(QPainter &painter) const override;
+    void paintShape(QPainter &painter, const QSizeF &size) const override;
 
 private:
     QString m_text;
@@ -190,10 +210,10 @@ signals:
 
 protected:
     bool hasContent() const override { return true; }
-    void paintContent(QPainter &painter) const override;
+    void paintContent(QPainter &painter, const QSizeF &size) const override;
 
 private:
-    QRectF fitted() const;
+    QRectF fitted(const QSizeF &box) const;
 
     QUrl m_source;
     std::unique_ptr<QSvgRenderer> m_svg;
@@ -239,9 +259,12 @@ signals:
 
 protected:
     bool hasContent() const override { return true; }
-    void paintContent(QPainter &painter) const override;
+    void paintContent(QPainter &painter, const QSizeF &size) const override;
+    QRectF uniformSpan() const override;
 
 private:
+    QPainterPath outline(const QSizeF &size) const;
+
     Edge m_edge = Edge::Bottom;
     qreal m_pointerOffset = 0;
     qreal m_pointerWidth = 20;
