@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Counts the instructions of the program's start under callgrind, up to its
 # third painted frame, on a private Xvfb: the whole, and what the halos' own
 # drawing (THalo::picture) takes of it. Instruction counts hardly move with the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "renderer.h"
 
 #include <QQuickWindow>
