@@ -94,26 +94,35 @@ geometry() {
         awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
              /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
-read -r x y w h < <(geometry)
+# Weston's window manager moves and resizes a window a while after it is
+# asked: read the geometry once it has held still for half a second.
+settled() {
+    local last="" now
+    for _ in $(seq 20); do
+        now=$(geometry)
+        [ "$now" = "$last" ] && break
+        last=$now
+        sleep 0.5
+    done
+    echo "$now"
+}
+read -r x y w h < <(settled)
 echo "XWayland window at $x,$y, $w x $h"
 [ "$w.$h" = "797.716" ] || fail "the window is $w x $h, not 797 x 716"
 DISPLAY=$xwayland "$here/x11-message.py" maximize "$win"
-sleep 1
 alive "after a maximise request"
-read -r x y w h < <(geometry)
+read -r x y w h < <(settled)
 echo "after a maximise request: $x,$y, $w x $h"
 # Weston's X11 window manager maximises on a request or a title double-click
 # whatever the size hints (and tells the window nothing of it): the game must
 # live through it and through the way back, and stay playable.
 doubleclick $((x + 398)) $((y - 12))
-sleep 1
 alive "after a title double-click"
-read -r x y w h < <(geometry)
+read -r x y w h < <(settled)
 echo "after a title double-click: $x,$y, $w x $h"
 doubleclick $((x + 398)) $((y - 12))
-sleep 1
 alive "after a second title double-click"
-read -r x y w h < <(geometry)
+read -r x y w h < <(settled)
 turn "$x" "$y"
 alive "after the turn"
 # Closing through the frame, as its close button does; a close that comes
