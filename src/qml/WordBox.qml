@@ -52,9 +52,11 @@ TextField {
     activeFocusOnPress: false
     onReleased: control.Click()
 
+    // Tab never stops on a box (the focus guard would send it straight on to
+    // VÉGE, and a reader would hear it bounce): a box is reached by a click.
+    activeFocusOnTab: false
     // A screen reader's press is the player's click.
     Accessible.onPressAction: control.Click()
-    Accessible.ignored: !visible
 
     FocusLink { item: box; control: box.control }
     FocusRing { control: box; inset: 0; radius: 5 }

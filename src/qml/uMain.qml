@@ -275,6 +275,7 @@ Window {
                         glowColor: "red"
                         cue: ColourCue.Kind.Red
                         Accessible.name: "piros"
+                        Accessible.description: "ide a piros szót írd"
                     }
                     WordBox {
                         id: edGreen
@@ -282,6 +283,7 @@ Window {
                         glowColor: "green"
                         cue: ColourCue.Kind.Green
                         Accessible.name: "zöld"
+                        Accessible.description: "ide a zöld szót írd"
                     }
                     WordBox {
                         id: edBlue
@@ -289,6 +291,7 @@ Window {
                         glowColor: "blue"
                         cue: ColourCue.Kind.Blue
                         Accessible.name: "kék"
+                        Accessible.description: "ide a kék szót írd"
                     }
                 }
 
@@ -309,6 +312,7 @@ Window {
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbRed
+                        Accessible.description: "piros szó"
                         glowOn: true
                         glowColor: "red"
 
@@ -320,6 +324,7 @@ Window {
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbGreen
+                        Accessible.description: "zöld szó"
                         glowOn: true
                         glowColor: "green"
 
@@ -331,6 +336,7 @@ Window {
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbBlue
+                        Accessible.description: "kék szó"
                         glowOn: true
                         glowColor: "blue"
 
