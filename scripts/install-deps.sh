@@ -24,6 +24,7 @@ packages=(
   weston xwayland qt6-wayland
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

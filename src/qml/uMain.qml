@@ -275,7 +275,7 @@ Window {
                         glowColor: "red"
                         cue: ColourCue.Kind.Red
                         Accessible.name: "piros"
-                        Accessible.description: "ide a piros szót írd"
+                        wants: "ide a piros szót írd"
                     }
                     WordBox {
                         id: edGreen
@@ -283,7 +283,7 @@ Window {
                         glowColor: "green"
                         cue: ColourCue.Kind.Green
                         Accessible.name: "zöld"
-                        Accessible.description: "ide a zöld szót írd"
+                        wants: "ide a zöld szót írd"
                     }
                     WordBox {
                         id: edBlue
@@ -291,7 +291,7 @@ Window {
                         glowColor: "blue"
                         cue: ColourCue.Kind.Blue
                         Accessible.name: "kék"
-                        Accessible.description: "ide a kék szót írd"
+                        wants: "ide a kék szót írd"
                     }
                 }
 
