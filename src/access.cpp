@@ -3,14 +3,19 @@
 
 #include "access.h"
 
+#include "uMain.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTextLayout>
 #include <QtQml/qqml.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 // What Qt Quick offers a reader falls short in two places, so those items get
 // interfaces of their own:
@@ -112,8 +117,18 @@ public:
         return all.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(shownText().size()); }
-    QRect characterRect(int /*offset*/) const override { return {}; }
-    int offsetAtPoint(const QPoint & /*point*/) const override { return -1; }
+    // Where a character is, for a reader's review of the screen: here the
+    // item as a whole; labels know better.
+    QRect characterRect(int offset) const override
+    {
+        return offset >= 0 && offset < characterCount() ? rect() : QRect();
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        for (int i = 0; i < characterCount(); ++i)
+            if (characterRect(i).contains(point)) return i;
+        return -1;
+    }
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
     QString attributes(int /*offset*/, int *startOffset, int *endOffset) const override
     {
@@ -231,6 +246,38 @@ public:
 
     QAccessible::Role role() const override { return QAccessible::StaticText; }
 
+    // Laid out again as the item lays it out: its font, width, wrapping and
+    // alignment.
+    QRect characterRect(int offset) const override
+    {
+        const QQuickItem *i = item();
+        const QString all = shownText();
+        if (offset < 0 || offset >= all.size() || !i->window() || !i->isVisible()) return {};
+        QTextLayout layout(all, i->property("font").value<QFont>());
+        const int horizontal = i->property("horizontalAlignment").toInt();
+        QTextOption option{Qt::Alignment(horizontal)};
+        option.setWrapMode(i->property("wrapMode").toInt() != 0 ? QTextOption::WordWrap
+                                                                : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(i->width());
+            line.setPosition({0, height});
+            height += line.height();
+        }
+        layout.endLayout();
+        const int vertical = i->property("verticalAlignment").toInt();
+        const qreal top = vertical & Qt::AlignVCenter  ? (i->height() - height) / 2
+                          : vertical & Qt::AlignBottom ? i->height() - height
+                                                       : 0;
+        const QTextLine line = layout.lineForTextPosition(offset);
+        if (!line.isValid()) return {};
+        const qreal from = line.cursorToX(offset), to = line.cursorToX(offset + 1);
+        const QRectF local(std::min(from, to), top + line.y(), std::abs(to - from), line.height());
+        return {i->mapToGlobal(local.topLeft()).toPoint(), local.size().toSize()};
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State s = ItemAccessible::state();
@@ -263,6 +310,62 @@ QAccessibleInterface *itemFactory(const QString & /*className*/, QObject *object
     return nullptr;
 }
 } // namespace
+
+namespace {
+// Every node of the window's tree, depth first.
+QList<QAccessibleInterface *> treeOf(QQuickWindow *window)
+{
+    QList<QAccessibleInterface *> all;
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    QList<QAccessibleInterface *> todo;
+    if (root) todo << root;
+    while (!todo.isEmpty()) {
+        QAccessibleInterface *node = todo.takeLast();
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface *child = node->child(i)) {
+                todo << child;
+                all << child;
+            }
+        }
+    }
+    return all;
+}
+} // namespace
+
+void AnnounceScreens(QQuickWindow *window, TfrmMain &form)
+{
+    // A box fades in from nothing and out to nothing, which Qt Quick does not
+    // tell: the box's item is found by its control and told as it comes and goes.
+    for (TEdit *edit : {form.edRed, form.edGreen, form.edBlue}) {
+        auto shown = std::make_shared<bool>(edit->opacity() > 0);
+        QObject::connect(edit, &TEdit::opacityChanged, window, [window, edit, shown] {
+            if (*shown == (edit->opacity() > 0) || !QAccessible::isActive()) return;
+            *shown = edit->opacity() > 0;
+            for (QAccessibleInterface *node : treeOf(window)) {
+                if (node->object()->property("control").value<QObject *>() != edit) continue;
+                QAccessibleEvent told(node,
+                                      *shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+                QAccessible::updateAccessibility(&told);
+            }
+        });
+    }
+
+    // A hidden screen's controls are left out of the tree, and Qt Quick tells
+    // of an item that shows while it is still left out, which a reader never
+    // hears. So once the new screen is in the tree, each of its controls is
+    // told again; those going away are told by Qt Quick as they hide.
+    QObject::connect(
+        form.tcMain, &TTabControl::activeTabChanged, window,
+        [window] {
+            if (!QAccessible::isActive()) return;
+            for (QAccessibleInterface *node : treeOf(window)) {
+                if (node->state().invisible) continue;
+                QAccessibleEvent shown(node, QAccessible::ObjectShow);
+                QAccessible::updateAccessibility(&shown);
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 void InstallAccessibility()
 {

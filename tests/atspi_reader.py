@@ -151,6 +151,14 @@ def check_labels(frame, where):
               "%s reads %r from its text" % (label, text_of(node)))
         check("Action" not in node.get_interfaces() or Atspi.Action.get_n_actions(node) == 0,
               label + " offers actions")
+        # A review of the screen finds each letter where the label is.
+        box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+        for offset in (0, len(name(node)) - 1):
+            c = Atspi.Text.get_character_extents(node, offset, Atspi.CoordType.SCREEN)
+            check(c.width > 0 and c.height > 0 and box.x <= c.x and c.x + c.width <= box.x + box.width
+                  and box.y <= c.y + c.height / 2 <= box.y + box.height,
+                  "%s letter %d lies at %s, outside %s" % (label, offset, (c.x, c.y, c.width, c.height),
+                                                          (box.x, box.y, box.width, box.height)))
 
 
 def check_dial(events, frame, dial, keys, expected):
@@ -176,6 +184,7 @@ def check_screen_change(events, mark, frame, shown, gone, where):
     ups = {id(e[1]): e[1] for e in events.since(mark, "object:state-changed:showing") if e[2] == 1}
     downs = {id(e[1]) for e in events.since(mark, "object:state-changed:showing") if e[2] == 0}
     for node in shown:
+        check(states(node).contains(STATE.VISIBLE), "%s: %r not visible" % (where, name(node)))
         check(id(node) in ups, "%s: %s %r was not told to show" % (where, node.get_role_name(),
                                                                    name(node)))
     for node in gone:
@@ -211,9 +220,9 @@ def main():
         wait_for(lambda: find(frame, ROLE.PUSH_BUTTON, "START") is not None
                  and showing(find(frame, ROLE.PUSH_BUTTON, "START")))
         pump(1)
-        menu = [n for n in nodes(frame) if showing(n)]
-        game_nodes = [n for n in nodes(frame) if not showing(n)]
-        check(len(menu) == 6, "menu shows %d nodes: %r" % (len(menu), [name(n) for n in menu]))
+        menu = nodes(frame)
+        check(len(menu) == 6 and all(showing(n) for n in menu),
+              "the menu shows %r" % [name(n) for n in menu if showing(n)])
 
         # The menu.
         check_labels(frame, "menu")
@@ -241,9 +250,12 @@ def main():
         mark = events.mark()
         key("Return")
         pump(3)
-        # The result line stays hidden; a box shows even while faded out.
-        game_nodes = [n for n in game_nodes if showing(n) or n.get_role() == ROLE.TEXT]
-        check(len(game_nodes) == 11, "the game shows %r" % [name(n) for n in game_nodes])
+        # The boxes that have faded out are not showing.
+        game_nodes = [n for n in nodes(frame) if showing(n)]
+        names = [name(n) for n in game_nodes]
+        check(all(t in names for t in ("Ennyi idő van hátra:", "Ennyit ronthatsz még:", "5",
+                                       "VÉGE")) and len(game_nodes) >= 8,
+              "the game shows %r" % names)
         check_screen_change(events, mark, frame, game_nodes, menu, "START")
         check_labels(frame, "game")
         for colour in COLOURS:
@@ -270,7 +282,7 @@ def main():
         mark = events.mark()
         key("Return")
         pump(3)
-        check_screen_change(events, mark, frame, menu, game_nodes, "VÉGE")
+        check_screen_change(events, mark, frame, nodes(frame), game_nodes, "VÉGE")
         check(all(showing(n) for n in menu), "the menu is not all showing again")
     finally:
         game.terminate()

@@ -466,12 +466,7 @@ private slots:
         for (QAccessibleInterface *node : exposed(root)) {
             auto *item = qobject_cast<QQuickItem *>(node->object());
             QVERIFY(item);
-            // The hidden screen stays in the tree, marked invisible, so that a
-            // reader is told when it shows again.
-            if (!item->isVisible()) {
-                QVERIFY2(node->state().invisible, qPrintable(node->text(QAccessible::Name)));
-                continue;
-            }
+            QVERIFY2(item->isVisible(), item->metaObject()->className());
             got.insert({node->role(), node->text(QAccessible::Name)});
             // Labels are read-only text: never a focus stop, their text readable.
             if (node->role() == QAccessible::StaticText) {

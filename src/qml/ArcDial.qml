@@ -28,6 +28,8 @@ Item {
     activeFocusOnTab: true
     // A spin button to a reader, which says it by its text (see access.cpp).
     Accessible.role: Accessible.SpinBox
+    // Out of a reader's tree while its screen is hidden or only warming up.
+    Accessible.ignored: !visible || !enabled
     Accessible.onIncreaseAction: increase()
     Accessible.onDecreaseAction: decrease()
 

@@ -18,6 +18,8 @@ Button {
     hoverEnabled: true
     onClicked: control.Click()
     Accessible.name: text
+    // Out of a reader's tree while its screen is hidden or only warming up.
+    Accessible.ignored: !visible || !enabled
 
     FocusLink { item: button; control: button.control }
     FocusRing { control: button; inset: 3; radius: 13 }

@@ -63,6 +63,8 @@ TextField {
     Accessible.onDescriptionChanged: if (Accessible.description !== wants) Accessible.description = wants
     // A screen reader's press is the player's click.
     Accessible.onPressAction: control.Click()
+    // Out of a reader's tree while its screen is hidden or only warming up.
+    Accessible.ignored: !visible || !enabled
 
     FocusLink { item: box; control: box.control }
     FocusRing { control: box; inset: 0; radius: 5 }
