@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader meets over AT-SPI, as one would meet it.
 
 Run inside a private session bus and X display (dbus-run-session under
