@@ -19,11 +19,13 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-shapes
   fonts-comic-neue fonts-dejavu-core
   # The tests: private X and Wayland servers and what drives them, the install
-  # and package checks, the static checks and valgrind.
+  # and package checks, the static checks and valgrind, and a screen reader's
+  # AT-SPI bus and client.
   xvfb xauth xdotool imagemagick x11-utils openbox python3
   weston xwayland qt6-wayland
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

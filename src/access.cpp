@@ -3,54 +3,58 @@
 
 #include "access.h"
 
+#include "uMain.h"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTextLayout>
 #include <QtQml/qqml.h>
 
-// Qt Quick gives a slider a number only: a reader would say "1" where the
-// player sees "Könnyű". Items that carry a `valueText` (the dials) get this
-// interface instead, with the position as the number and the text as the value.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+// What Qt Quick offers a reader falls short in two places, so those items get
+// interfaces of their own:
+// - the dials: Qt Quick gives a slider a number only, and Qt's AT-SPI bridge
+//   carries a value as a number alone (no value text, no attributes), so a
+//   reader would say "2" where the player sees "Normál". A dial is offered as
+//   a spin button whose text is its label's: readers say a spin button by its
+//   text, on the focus and at every change. Items with a `valueText` are dials.
+// - the labels: Qt Quick offers static text as a focus stop with an empty
+//   Text interface. Items with `staticText` set are read-only text, never
+//   focused, whose Text interface gives their text.
 namespace {
 const char *const kValueText = "valueText";
+const char *const kStaticText = "staticText";
 
-// Tells a reader that the dial's value changed; lives as long as the item.
-class DialWatcher : public QObject
+// What the layout set on an item's Accessible attached object.
+QString attached(QObject *object, const char *what)
 {
-    Q_OBJECT
-public:
-    explicit DialWatcher(QQuickItem *item) : QObject(item), m_item(item) {}
+    return QQmlProperty(object, QStringLiteral("Accessible.") + QLatin1String(what),
+                        qmlContext(object))
+        .read()
+        .toString();
+}
 
-public slots:
-    void announce()
-    {
-        QAccessibleValueChangeEvent event(m_item, m_item->property("position"));
-        QAccessible::updateAccessibility(&event);
-    }
-
-private:
-    QQuickItem *const m_item;
-};
-
-class DialAccessible : public QAccessibleObject,
-                       public QAccessibleValueInterface,
-                       public QAccessibleActionInterface
+// A leaf of the tree, standing for one item of the window.
+class ItemAccessible : public QAccessibleObject, public QAccessibleTextInterface
 {
 public:
-    explicit DialAccessible(QQuickItem *item) : QAccessibleObject(item)
-    {
-        const QQmlProperty valueText(item, QString::fromLatin1(kValueText));
-        valueText.connectNotifySignal(new DialWatcher(item), SLOT(announce()));
-    }
+    explicit ItemAccessible(QQuickItem *item) : QAccessibleObject(item) {}
 
     QQuickItem *item() const { return static_cast<QQuickItem *>(object()); }
+
+    // The text a reader reads from the item.
+    virtual QString shownText() const = 0;
 
     QWindow *window() const override { return item()->window(); }
 
     // Qt Quick leaves plain items out of the tree, so the parent is found from
-    // the window down: the node whose children hold this dial.
+    // the window down: the node whose children hold this item.
     QAccessibleInterface *parent() const override
     {
         QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item()->window());
@@ -79,16 +83,108 @@ public:
         return {i->mapToGlobal(QPointF(0, 0)).toPoint(), i->size().toSize()};
     }
 
-    QAccessible::Role role() const override { return QAccessible::Slider; }
-
     QAccessible::State state() const override
     {
         const QQuickItem *i = item();
         QAccessible::State s;
-        s.focusable = i->activeFocusOnTab();
-        s.focused = i->hasActiveFocus();
         s.invisible = !i->window() || !i->window()->isVisible() || !i->isVisible() ||
                       qFuzzyIsNull(i->opacity());
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleObject::interface_cast(t);
+    }
+
+    // Read-only text, nothing selected, the caret at the start.
+    void selection(int /*selectionIndex*/, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = shownText();
+        if (endOffset < 0 || endOffset > all.size()) endOffset = int(all.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shownText().size()); }
+    // Where a character is, for a reader's review of the screen: here the
+    // item as a whole; labels know better.
+    QRect characterRect(int offset) const override
+    {
+        return offset >= 0 && offset < characterCount() ? rect() : QRect();
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        for (int i = 0; i < characterCount(); ++i)
+            if (characterRect(i).contains(point)) return i;
+        return -1;
+    }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int /*offset*/, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+};
+
+// Tells a reader that the dial's value and text changed; lives as long as the item.
+class DialWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DialWatcher(QQuickItem *item)
+        : QObject(item), m_item(item), m_text(item->property(kValueText).toString())
+    {}
+
+public slots:
+    void announce()
+    {
+        const QString text = m_item->property(kValueText).toString();
+        if (text == m_text) return;
+        QAccessibleTextUpdateEvent changed(m_item, 0, m_text, text);
+        m_text = text;
+        QAccessible::updateAccessibility(&changed);
+        // Last, when the text is already the new one: a reader says the
+        // focused spin button's text on this one.
+        QAccessibleValueChangeEvent value(m_item, m_item->property("position"));
+        QAccessible::updateAccessibility(&value);
+    }
+
+private:
+    QQuickItem *const m_item;
+    QString m_text;
+};
+
+class DialAccessible : public ItemAccessible,
+                       public QAccessibleValueInterface,
+                       public QAccessibleActionInterface
+{
+public:
+    explicit DialAccessible(QQuickItem *item) : ItemAccessible(item)
+    {
+        const QQmlProperty valueText(item, QString::fromLatin1(kValueText));
+        valueText.connectNotifySignal(new DialWatcher(item), SLOT(announce()));
+    }
+
+    QString shownText() const override { return item()->property(kValueText).toString(); }
+
+    QAccessible::Role role() const override { return QAccessible::SpinBox; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ItemAccessible::state();
+        s.focusable = item()->activeFocusOnTab();
+        s.focused = item()->hasActiveFocus();
         return s;
     }
 
@@ -96,25 +192,26 @@ public:
     {
         switch (t) {
         case QAccessible::Name:
-            return attached(QStringLiteral("name"));
+            return attached(object(), "name");
         case QAccessible::Description:
-            return attached(QStringLiteral("description"));
+            return attached(object(), "description");
         case QAccessible::Value:
-            return item()->property(kValueText).toString();
+            return shownText();
         default:
             return {};
         }
     }
+    using ItemAccessible::text;
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface *>(this);
         if (t == QAccessible::ActionInterface)
             return static_cast<QAccessibleActionInterface *>(this);
-        return QAccessibleObject::interface_cast(t);
+        return ItemAccessible::interface_cast(t);
     }
 
-    // The number: the dial's position, 1 to its count of steps.
+    // The number: the dial's setting, 1 to its count of settings.
     QVariant currentValue() const override { return item()->property("position"); }
     void setCurrentValue(const QVariant &value) override
     {
@@ -138,29 +235,142 @@ public:
             item()->forceActiveFocus(Qt::OtherFocusReason);
     }
     QStringList keyBindingsForAction(const QString & /*action*/) const override { return {}; }
-
-private:
-    // What the layout set on the item's Accessible attached object.
-    QString attached(const QString &what) const
-    {
-        return QQmlProperty(object(), QStringLiteral("Accessible.") + what, qmlContext(object()))
-            .read()
-            .toString();
-    }
 };
 
-QAccessibleInterface *dialFactory(const QString & /*className*/, QObject *object)
+class LabelAccessible : public ItemAccessible
+{
+public:
+    using ItemAccessible::ItemAccessible;
+
+    QString shownText() const override { return item()->property("text").toString(); }
+
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    // Laid out again as the item lays it out: its font, width, wrapping and
+    // alignment.
+    QRect characterRect(int offset) const override
+    {
+        const QQuickItem *i = item();
+        const QString all = shownText();
+        if (offset < 0 || offset >= all.size() || !i->window() || !i->isVisible()) return {};
+        QTextLayout layout(all, i->property("font").value<QFont>());
+        const int horizontal = i->property("horizontalAlignment").toInt();
+        QTextOption option{Qt::Alignment(horizontal)};
+        option.setWrapMode(i->property("wrapMode").toInt() != 0 ? QTextOption::WordWrap
+                                                                : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(i->width());
+            line.setPosition({0, height});
+            height += line.height();
+        }
+        layout.endLayout();
+        const int vertical = i->property("verticalAlignment").toInt();
+        const qreal top = vertical & Qt::AlignVCenter  ? (i->height() - height) / 2
+                          : vertical & Qt::AlignBottom ? i->height() - height
+                                                       : 0;
+        const QTextLine line = layout.lineForTextPosition(offset);
+        if (!line.isValid()) return {};
+        const qreal from = line.cursorToX(offset), to = line.cursorToX(offset + 1);
+        const QRectF local(std::min(from, to), top + line.y(), std::abs(to - from), line.height());
+        return {i->mapToGlobal(local.topLeft()).toPoint(), local.size().toSize()};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ItemAccessible::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return shownText();
+        case QAccessible::Description:
+            return attached(object(), "description");
+        default:
+            return {};
+        }
+    }
+    using ItemAccessible::text;
+};
+
+QAccessibleInterface *itemFactory(const QString & /*className*/, QObject *object)
 {
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item || item->metaObject()->indexOfProperty(kValueText) < 0) return nullptr;
-    return new DialAccessible(item);
+    if (!item) return nullptr;
+    const QMetaObject *meta = item->metaObject();
+    if (meta->indexOfProperty(kValueText) >= 0) return new DialAccessible(item);
+    if (meta->indexOfProperty(kStaticText) >= 0 && item->property(kStaticText).toBool())
+        return new LabelAccessible(item);
+    return nullptr;
 }
 } // namespace
+
+namespace {
+// Every node of the window's tree, depth first.
+QList<QAccessibleInterface *> treeOf(QQuickWindow *window)
+{
+    QList<QAccessibleInterface *> all;
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    QList<QAccessibleInterface *> todo;
+    if (root) todo << root;
+    while (!todo.isEmpty()) {
+        QAccessibleInterface *node = todo.takeLast();
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface *child = node->child(i)) {
+                todo << child;
+                all << child;
+            }
+        }
+    }
+    return all;
+}
+} // namespace
+
+void AnnounceScreens(QQuickWindow *window, TfrmMain &form)
+{
+    // A box fades in from nothing and out to nothing, which Qt Quick does not
+    // tell: the box's item is found by its control and told as it comes and goes.
+    for (TEdit *edit : {form.edRed, form.edGreen, form.edBlue}) {
+        auto shown = std::make_shared<bool>(edit->opacity() > 0);
+        QObject::connect(edit, &TEdit::opacityChanged, window, [window, edit, shown] {
+            if (*shown == (edit->opacity() > 0) || !QAccessible::isActive()) return;
+            *shown = edit->opacity() > 0;
+            for (QAccessibleInterface *node : treeOf(window)) {
+                if (node->object()->property("control").value<QObject *>() != edit) continue;
+                QAccessibleEvent told(node,
+                                      *shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+                QAccessible::updateAccessibility(&told);
+            }
+        });
+    }
+
+    // A hidden screen's controls are left out of the tree, and Qt Quick tells
+    // of an item that shows while it is still left out, which a reader never
+    // hears. So once the new screen is in the tree, each of its controls is
+    // told again; those going away are told by Qt Quick as they hide.
+    QObject::connect(
+        form.tcMain, &TTabControl::activeTabChanged, window,
+        [window] {
+            if (!QAccessible::isActive()) return;
+            for (QAccessibleInterface *node : treeOf(window)) {
+                if (node->state().invisible) continue;
+                QAccessibleEvent shown(node, QAccessible::ObjectShow);
+                QAccessible::updateAccessibility(&shown);
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 void InstallAccessibility()
 {
     // Installing the same factory again changes nothing.
-    QAccessible::installFactory(dialFactory);
+    QAccessible::installFactory(itemFactory);
 }
 
 #include "access.moc"

@@ -97,6 +97,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
     if (window) {
         AskForFixedFrame(window);
         driveFlipFrames(window, form);
+        AnnounceScreens(window, form);
         TraceIfAsked(window, form);
     }
     return window;

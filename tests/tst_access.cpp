@@ -320,18 +320,22 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("wheel");
         QTest::addColumn<float>("to");
-        QTest::newRow("Right, clockwise") << false << 0.0f << int(Qt::Key_Right) << 0 << -90.0f;
-        QTest::newRow("Down") << true << 0.0f << int(Qt::Key_Down) << 0 << -90.0f;
-        QTest::newRow("Left, round the end") << false << 0.0f << int(Qt::Key_Left) << 0 << 90.0f;
-        QTest::newRow("Up") << true << -90.0f << int(Qt::Key_Up) << 0 << 0.0f;
-        QTest::newRow("Page Down") << false << -90.0f << int(Qt::Key_PageDown) << 0 << 180.0f;
-        QTest::newRow("Page Up") << true << 180.0f << int(Qt::Key_PageUp) << 0 << -90.0f;
+        // Up and right go towards the harder level and the longer game; the
+        // ends stop the keys and the wheel.
+        QTest::newRow("Right") << false << 0.0f << int(Qt::Key_Right) << 0 << -90.0f;
+        QTest::newRow("Up") << true << 0.0f << int(Qt::Key_Up) << 0 << -90.0f;
+        QTest::newRow("Left at the start") << false << 0.0f << int(Qt::Key_Left) << 0 << 0.0f;
+        QTest::newRow("Down") << true << -90.0f << int(Qt::Key_Down) << 0 << 0.0f;
+        QTest::newRow("Page Up") << false << -90.0f << int(Qt::Key_PageUp) << 0 << 180.0f;
+        QTest::newRow("Page Down") << true << 180.0f << int(Qt::Key_PageDown) << 0 << -90.0f;
+        QTest::newRow("Up at the end") << false << 90.0f << int(Qt::Key_Up) << 0 << 90.0f;
         QTest::newRow("Home") << false << 180.0f << int(Qt::Key_Home) << 0 << 0.0f;
         QTest::newRow("End") << true << 0.0f << int(Qt::Key_End) << 0 << 90.0f;
         QTest::newRow("End from the other side")
             << false << -90.0f << int(Qt::Key_End) << 0 << 90.0f;
-        QTest::newRow("wheel up") << true << 0.0f << 0 << 120 << 90.0f;
-        QTest::newRow("wheel down") << false << 0.0f << 0 << -120 << -90.0f;
+        QTest::newRow("wheel up") << true << 0.0f << 0 << 120 << -90.0f;
+        QTest::newRow("wheel down") << false << 90.0f << 0 << -120 << 180.0f;
+        QTest::newRow("wheel down at the start") << false << 0.0f << 0 << -120 << 0.0f;
     }
 
     void dialsTurnWithKeysAndWheel()
@@ -450,9 +454,9 @@ private slots:
                          "Üdvözöllek! Ha készen állsz, akkor a START gombbal el is kezdheted a "
                          "játékot. Ne felejtsd el beállítani a megfelelő nehézséget és a játék "
                          "idejét!"},
-                        {QAccessible::Slider, "Nehézség"},
+                        {QAccessible::SpinBox, "Nehézség"},
                         {QAccessible::StaticText, "Könnyű"},
-                        {QAccessible::Slider, "Játékidő"},
+                        {QAccessible::SpinBox, "Játékidő"},
                         {QAccessible::StaticText, "1 perc"},
                         {QAccessible::Button, "START"}};
         }
@@ -460,10 +464,21 @@ private slots:
         QAccessibleInterface *root = QAccessible::queryAccessibleInterface(game->window);
         QVERIFY(root);
         for (QAccessibleInterface *node : exposed(root)) {
-            got.insert({node->role(), node->text(QAccessible::Name)});
             auto *item = qobject_cast<QQuickItem *>(node->object());
             QVERIFY(item);
             QVERIFY2(item->isVisible(), item->metaObject()->className());
+            got.insert({node->role(), node->text(QAccessible::Name)});
+            // Labels are read-only text: never a focus stop, their text readable.
+            if (node->role() == QAccessible::StaticText) {
+                const QString name = node->text(QAccessible::Name);
+                QVERIFY2(!node->state().focusable, qPrintable(name));
+                QVERIFY(node->state().readOnly);
+                QAccessibleTextInterface *shown = node->textInterface();
+                QVERIFY(shown);
+                QCOMPARE(shown->text(0, shown->characterCount()), name);
+                QVERIFY(!node->actionInterface() ||
+                        node->actionInterface()->actionNames().isEmpty());
+            }
             // The way back up leads to the window.
             QAccessibleInterface *up = node->parent();
             while (up && up != root)
@@ -473,7 +488,7 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    void dialsAreSlidersValuedByTheirLabel_data()
+    void dialsAreSpinButtonsSaidByTheirLabel_data()
     {
         QTest::addColumn<bool>("length");
         QTest::addColumn<QString>("name");
@@ -485,19 +500,22 @@ private slots:
                                 << QStringList{"1 perc", "2 perc", "3 perc", "4 perc"};
     }
 
-    void dialsAreSlidersValuedByTheirLabel()
+    void dialsAreSpinButtonsSaidByTheirLabel()
     {
         QFETCH(bool, length);
         QFETCH(QString, name);
         QFETCH(QStringList, texts);
         TArcDial *dial = length ? form().adLength : form().adDifficulty;
-        QAccessibleInterface *slider = findNode(game->window, QAccessible::Slider, name);
+        QAccessibleInterface *slider = findNode(game->window, QAccessible::SpinBox, name);
         QVERIFY(slider);
         QAccessibleValueInterface *value = slider->valueInterface();
         QAccessibleActionInterface *actions = slider->actionInterface();
-        QVERIFY(value && actions);
+        QAccessibleTextInterface *shown = slider->textInterface();
+        QVERIFY(value && actions && shown);
+        // A reader says a spin button by its text.
         const auto says = [&](int position) {
             QCOMPARE(slider->text(QAccessible::Value), texts.at(position - 1));
+            QCOMPARE(shown->text(0, shown->characterCount()), texts.at(position - 1));
             QCOMPARE(value->currentValue().toInt(), position);
         };
         says(1);
@@ -517,6 +535,10 @@ private slots:
         value->setCurrentValue(1);
         says(1);
         actions->doAction(QAccessibleActionInterface::decreaseAction());
+        says(1); // the start stops it
+        value->setCurrentValue(4);
+        says(4);
+        actions->doAction(QAccessibleActionInterface::increaseAction());
         says(4);
         QCOMPARE(dial->value(), 90.0f);
     }

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 class TestControls : public QObject
 {
     Q_OBJECT
@@ -184,6 +186,44 @@ private slots:
         QCOMPARE(dial.value(), expected);
     }
 
+    // A key's step: clockwise is the next setting, and the ends stop it.
+    void dialStepsStopAtTheEnds_data()
+    {
+        QTest::addColumn<float>("start");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<float>("expected");
+        QTest::addColumn<int>("setting");
+        QTest::newRow("first, up one") << 0.0f << 1 << -90.0f << 2;
+        QTest::newRow("second, up one") << -90.0f << 1 << -180.0f << 3;
+        QTest::newRow("third from 180, up one") << 180.0f << 1 << 90.0f << 4;
+        QTest::newRow("last, up one: stays") << 90.0f << 1 << 90.0f << 4;
+        QTest::newRow("first, down one: stays") << 0.0f << -1 << 0.0f << 1;
+        QTest::newRow("third, down one") << -180.0f << -1 << -90.0f << 2;
+        QTest::newRow("first, to the end") << 0.0f << 4 << 90.0f << 4;
+        QTest::newRow("last, to the start") << 90.0f << -4 << 0.0f << 1;
+        QTest::newRow("far past the end")
+            << -90.0f << std::numeric_limits<int>::max() << 90.0f << 4;
+        QTest::newRow("far past the start")
+            << -90.0f << std::numeric_limits<int>::min() << 0.0f << 1;
+    }
+
+    void dialStepsStopAtTheEnds()
+    {
+        QFETCH(float, start);
+        QFETCH(int, count);
+        QFETCH(float, expected);
+        QFETCH(int, setting);
+        TFocus focus;
+        TArcDial dial(focus, 90, nullptr);
+        QCOMPARE(dial.settings(), 4);
+        dial.setValue(start);
+        QSignalSpy changed(&dial, &TArcDial::changed);
+        dial.step(count);
+        QCOMPARE(dial.value(), expected);
+        QCOMPARE(dial.setting(), setting);
+        QCOMPARE(changed.count(), start == expected ? 0 : 1);
+    }
+
     void dialValueSnapsAndSignalsOnce()
     {
         TFocus focus;
@@ -335,7 +375,10 @@ private slots:
         QSignalSpy clicked(ctl, &TControl::clicked);
         ctl->SetFocus();
         ctl->Click();
-        if (auto *dial = qobject_cast<TArcDial *>(ctl)) dial->turn(1);
+        if (auto *dial = qobject_cast<TArcDial *>(ctl)) {
+            dial->turn(1);
+            dial->step(1);
+        }
         if (!inGame) game.clock.advance(2500); // time for a flip, had one started
 
         QCOMPARE(clicked.count(), 0);

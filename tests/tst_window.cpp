@@ -16,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -90,8 +91,16 @@ double contrast(QColor a, QColor b)
 // coloured fringes of subpixel antialiasing count), at least half covered; a
 // saturated glow is no such blend. What lies around the letters is every pixel
 // two steps from a letter pixel (one step is the antialiased edge itself).
-// Gives the lowest contrast found there and the number of letter pixels.
-std::pair<double, int> letterContrast(const QImage &image, const QRect &area)
+// Gives the lowest contrast found there, the worst tenth's (the contrast that
+// nine in ten of those pixels reach) and the number of letter pixels.
+struct LetterContrast
+{
+    double lowest;
+    double worstTenth;
+    int letters;
+};
+
+LetterContrast letterContrast(const QImage &image, const QRect &area)
 {
     QColor ink = image.pixelColor(area.topLeft());
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -116,15 +125,53 @@ std::pair<double, int> letterContrast(const QImage &image, const QRect &area)
                         return d;
         return 3;
     };
-    double lowest = 21;
+    QList<double> around;
     int letters = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const int d = steps(x, y);
             if (d == 0) ++letters;
-            if (d == 2) lowest = std::min(lowest, contrast(image.pixelColor(x, y), ink));
+            if (d == 2) around << contrast(image.pixelColor(x, y), ink);
         }
-    return {lowest, letters};
+    if (around.isEmpty()) return {21, 21, letters};
+    std::sort(around.begin(), around.end());
+    return {around.first(), around.at(around.size() / 10), letters};
+}
+
+double distance(QColor a, QColor b)
+{
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
+// The contrast of letters of a known colour, light or dark, against what lies
+// two steps from their strokes: the worst tenth of those pixels (nine in ten
+// reach it), the lowest, and the number of letter pixels.
+LetterContrast inkContrast(const QImage &image, const QRect &area, QColor ink)
+{
+    const auto letter = [&](int x, int y) { return distance(image.pixelColor(x, y), ink) < 60; };
+    QList<double> around;
+    int letters = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            int d = 3;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (letter(x + dx, y + dy))
+                        d = std::min(d, std::max(std::abs(dx), std::abs(dy)));
+            if (d == 0) ++letters;
+            if (d == 2) around << contrast(image.pixelColor(x, y), ink);
+        }
+    if (around.isEmpty()) return {21, 21, letters};
+    std::sort(around.begin(), around.end());
+    return {around.first(), around.at(around.size() / 10), letters};
+}
+
+QQuickItem *findButton(QQuickItem *item, const QString &text)
+{
+    if (item->inherits("QQuickButton") && item->property("text").toString() == text) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findButton(child, text)) return found;
+    return nullptr;
 }
 
 void typeText(QWindow *window, const QString &text)
@@ -239,16 +286,18 @@ private slots:
         QVERIFY(countPixels(shot, kDifficultyLabel, reddish) > 30);
         QCOMPARE(countPixels(shot, kDifficultyLabel, greenish), 0);
 
-        // The pressed dial has the focus: the arrow keys turn it on.
+        // The pressed dial has the focus: the arrow keys turn it on, and the
+        // hardest level stops them.
         QVERIFY(f.adDifficulty->focused());
         QTest::keyClick(game->window, Qt::Key_Right);
-        QCOMPARE(f.adDifficulty->value(), 0.0f);
-        QTest::keyClick(game->window, Qt::Key_Right);
-        QCOMPARE(f.lbDifficulty->text(), QString("Normál"));
-        QTest::keyClick(game->window, Qt::Key_Right);
+        QCOMPARE(f.adDifficulty->value(), 90.0f);
+        QTest::keyClick(game->window, Qt::Key_Left);
         QCOMPARE(f.adDifficulty->value(), -180.0f);
         QCOMPARE(f.FDifficulty, 3);
-        QTest::keyClick(game->window, Qt::Key_Left);
+        QTest::keyClick(game->window, Qt::Key_Home);
+        QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
+        QTest::keyClick(game->window, Qt::Key_Right);
+        QCOMPARE(f.lbDifficulty->text(), QString("Normál"));
         QCOMPARE(f.FDifficulty, 2);
     }
 
@@ -301,9 +350,65 @@ private slots:
             word = QRect(area.x() + (area.width() - width) / 2 - 3, area.y(), width + 6,
                          area.height());
         }
-        const auto [lowest, letters] = letterContrast(shot, word);
+        const auto [lowest, worstTenth, letters] = letterContrast(shot, word);
         QVERIFY(letters > 20);
         QVERIFY2(lowest >= 4.5, qPrintable(QString("contrast %1 : 1").arg(lowest, 0, 'f', 2)));
+    }
+
+    void buttonLettersStandOutFromTheFill_data()
+    {
+        QTest::addColumn<bool>("end");
+        QTest::addColumn<QString>("state");
+        for (bool end : {false, true})
+            for (const char *state : {"plain", "hovered", "pressed", "focused", "key held"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(end ? "VÉGE" : "START", state)))
+                    << end << QString::fromLatin1(state);
+    }
+
+    // The worst tenth of the pixels around the letters keeps 4.5 : 1 against
+    // the letters, in every state a button is drawn in.
+    void buttonLettersStandOutFromTheFill()
+    {
+        QFETCH(bool, end);
+        QFETCH(QString, state);
+        TfrmMain &f = *game->form;
+        if (end) f.tcMain->setActiveTab(f.tiGame);
+        TButton *button = end ? f.btnEnd : f.btnStart;
+        const QPoint centre = end ? kEndButton : kStartButton;
+        if (state == "hovered" || state == "pressed") QTest::mouseMove(game->window, centre);
+        if (state == "pressed") QTest::mousePress(game->window, Qt::LeftButton, {}, centre);
+        if (state == "focused" || state == "key held") button->SetFocus();
+        if (state == "key held") QTest::keyPress(game->window, Qt::Key_Space);
+        QQuickItem *item = findButton(game->window->contentItem(), button->text());
+        QVERIFY(item);
+        // A screen just shown may take its first move before it is drawn:
+        // the pointer moves on until the button knows it is under it.
+        for (int i = 0; state == "hovered" && !item->property("hovered").toBool() && i < 40; ++i) {
+            QTest::mouseMove(game->window, centre + QPoint(i % 2, 0));
+            QTest::qWait(25);
+        }
+        if (state == "hovered") QVERIFY(item->property("hovered").toBool());
+        QTRY_COMPARE(item->property("down").toBool(), state == "pressed" || state == "key held");
+        if (state == "focused" || state == "key held") QVERIFY(item->hasActiveFocus());
+        const QImage shot = game->window->grabWindow();
+
+        QFont font("Comic Sans MS");
+        font.setBold(true);
+        font.setPixelSize(30);
+        const QFontMetrics metrics(font);
+        const int width = metrics.horizontalAdvance(button->text());
+        const QRect word(centre.x() - width / 2 - 4, centre.y() - metrics.height() / 2 - 2,
+                         width + 8, metrics.height() + 4);
+        auto *letterItem = item->property("contentItem").value<QQuickItem *>();
+        QVERIFY(letterItem);
+        const auto [lowest, worstTenth, letters] =
+            inkContrast(shot, word, letterItem->property("color").value<QColor>());
+        if (state == "pressed") QTest::mouseRelease(game->window, Qt::LeftButton, {}, centre);
+        QVERIFY(letters > 100);
+        QVERIFY2(worstTenth >= 4.5, qPrintable(QString("contrast %1 : 1 (lowest %2 : 1)")
+                                                   .arg(worstTenth, 0, 'f', 2)
+                                                   .arg(lowest, 0, 'f', 2)));
     }
 
     void startFlipsIntoTheGame_data()

@@ -15,17 +15,21 @@ Item {
 
     // What a screen reader says as the dial's value: its label's text.
     property string valueText
-    // The dial's setting positions, counted clockwise from 0 degrees, from 1.
-    readonly property int steps: Math.max(1, Math.round(360 / control.frequency))
-    readonly property int position: ((Math.round(-control.value / control.frequency) % steps) + steps) % steps + 1
-    function turnTo(target: int) { control.turn(position - Math.max(1, Math.min(steps, target))) }
-    // The next setting is clockwise.
-    function increase() { control.turn(-1) }
-    function decrease() { control.turn(1) }
+    // The dial's settings, counted clockwise from 0 degrees, from 1: the
+    // higher, the harder or the longer.
+    readonly property int steps: control.settings
+    readonly property int position: control.setting
+    function turnTo(target: int) { control.step(target - position) }
+    // As on a slider, the keys and the wheel stop at the ends; only a drag
+    // goes round.
+    function increase() { control.step(1) }
+    function decrease() { control.step(-1) }
 
     activeFocusOnTab: true
-    Accessible.role: Accessible.Slider
-    Accessible.ignored: !visible
+    // A spin button to a reader, which says it by its text (see access.cpp).
+    Accessible.role: Accessible.SpinBox
+    // Out of a reader's tree while its screen is hidden or only warming up.
+    Accessible.ignored: !visible || !enabled
     Accessible.onIncreaseAction: increase()
     Accessible.onDecreaseAction: decrease()
 
@@ -89,24 +93,23 @@ Item {
         onPressed: (mouse) => { dial.forceActiveFocus(); turnTo(mouse) }
         onPositionChanged: (mouse) => turnTo(mouse)
         onWheel: (wheel) => {
-            if (dial.activeFocus)
-                dial.control.turn(wheel.angleDelta.y > 0 ? 1 : -1)
+            if (dial.activeFocus && wheel.angleDelta.y > 0)
+                dial.increase()
+            else if (dial.activeFocus && wheel.angleDelta.y < 0)
+                dial.decrease()
             else
                 wheel.accepted = false
         }
     }
 
-    // Clockwise, the way the settings grow.
-    Keys.onRightPressed: control.turn(-1)
-    Keys.onDownPressed: control.turn(-1)
-    Keys.onLeftPressed: control.turn(1)
-    Keys.onUpPressed: control.turn(1)
-    // A page is one position: the dial has only a handful.
+    // The slider's keys: up and right go towards the harder level and the
+    // longer game, a page is one setting (the dial has only a handful).
     Keys.onPressed: (event) => {
         event.accepted = true
-        if (event.key === Qt.Key_PageDown)
+        if (event.key === Qt.Key_Up || event.key === Qt.Key_Right || event.key === Qt.Key_PageUp)
             increase()
-        else if (event.key === Qt.Key_PageUp)
+        else if (event.key === Qt.Key_Down || event.key === Qt.Key_Left
+                 || event.key === Qt.Key_PageDown)
             decrease()
         else if (event.key === Qt.Key_Home)
             turnTo(1)

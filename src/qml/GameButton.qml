@@ -18,7 +18,8 @@ Button {
     hoverEnabled: true
     onClicked: control.Click()
     Accessible.name: text
-    Accessible.ignored: !visible
+    // Out of a reader's tree while its screen is hidden or only warming up.
+    Accessible.ignored: !visible || !enabled
 
     FocusLink { item: button; control: button.control }
     FocusRing { control: button; inset: 3; radius: 13 }
@@ -41,22 +42,24 @@ Button {
         }
     }
 
+    // Dark brown letters on a light orange, pressed or not: both fills keep
+    // the letters at 4.5 : 1 or more.
     contentItem: Text {
         text: button.text
         font: button.font
-        color: "#ffffff"
+        color: "#3b1606"
         style: Text.Raised
-        styleColor: "#7a2a12"
+        styleColor: "#fff1dc"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
         radius: 16
         border.width: button.activeFocus ? 3 : 2
-        border.color: button.activeFocus ? "#26263a" : "#7a2a12"
+        border.color: button.activeFocus ? "#26263a" : "#9a4418"
         gradient: Gradient {
-            GradientStop { position: 0; color: button.down ? "#e0602f" : "#ffb04a" }
-            GradientStop { position: 1; color: button.down ? "#c43c18" : "#f06a2a" }
+            GradientStop { position: 0; color: button.down ? "#ffb766" : "#ffd9a0" }
+            GradientStop { position: 1; color: button.down ? "#f39440" : "#ffac5c" }
         }
 
         ScreenShadow {

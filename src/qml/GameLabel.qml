@@ -22,9 +22,12 @@ Text {
     color: "#26263a"
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+    // Heard as read-only text, never a focus stop (see access.cpp).
+    readonly property bool staticText: true
     Accessible.role: Accessible.StaticText
     Accessible.name: text
-    Accessible.ignored: !visible
+    // Out of a reader's tree while its screen is hidden or only warming up.
+    Accessible.ignored: !visible || !enabled
 
     // A halo around the letters, not a blot behind them: a light rim right
     // around the strokes keeps the dark letters readable on every glow colour.

@@ -15,6 +15,8 @@ TextField {
     required property color glowColor
     // The shape of the box's colour, left of its text.
     required property int cue
+    // What a reader hears the box wants.
+    required property string wants
 
     x: control.x
     y: control.y
@@ -52,9 +54,17 @@ TextField {
     activeFocusOnPress: false
     onReleased: control.Click()
 
+    // Tab never stops on a box (the focus guard would send it straight on to
+    // VÉGE, and a reader would hear it bounce): a box is reached by a click.
+    activeFocusOnTab: false
+    // The style describes a field by its placeholder once a reader is about:
+    // the box says whose word it wants all the same.
+    Accessible.description: wants
+    Accessible.onDescriptionChanged: if (Accessible.description !== wants) Accessible.description = wants
     // A screen reader's press is the player's click.
     Accessible.onPressAction: control.Click()
-    Accessible.ignored: !visible
+    // Out of a reader's tree while its screen is hidden or only warming up.
+    Accessible.ignored: !visible || !enabled
 
     FocusLink { item: box; control: box.control }
     FocusRing { control: box; inset: 0; radius: 5 }

@@ -291,6 +291,7 @@ Window {
                         glowColor: "red"
                         cue: ColourCue.Kind.Red
                         Accessible.name: "piros"
+                        wants: "ide a piros szót írd"
                     }
                     WordBox {
                         id: edGreen
@@ -298,6 +299,7 @@ Window {
                         glowColor: "green"
                         cue: ColourCue.Kind.Green
                         Accessible.name: "zöld"
+                        wants: "ide a zöld szót írd"
                     }
                     WordBox {
                         id: edBlue
@@ -305,6 +307,7 @@ Window {
                         glowColor: "blue"
                         cue: ColourCue.Kind.Blue
                         Accessible.name: "kék"
+                        wants: "ide a kék szót írd"
                     }
                 }
 
@@ -325,6 +328,7 @@ Window {
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbRed
+                        Accessible.description: "piros szó"
                         glowOn: true
                         glowColor: "red"
 
@@ -336,6 +340,7 @@ Window {
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbGreen
+                        Accessible.description: "zöld szó"
                         glowOn: true
                         glowColor: "green"
 
@@ -347,6 +352,7 @@ Window {
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbBlue
+                        Accessible.description: "kék szó"
                         glowOn: true
                         glowColor: "blue"
 

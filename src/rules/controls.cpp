@@ -157,6 +157,30 @@ void TArcDial::turn(int steps)
     setValue(v);
 }
 
+int TArcDial::settings() const
+{
+    return m_frequency > 0 ? std::max(1, int(std::lround(360.0f / m_frequency))) : 0;
+}
+
+int TArcDial::setting() const
+{
+    const int n = settings();
+    if (n == 0) return 0;
+    const int i = int(std::lround(-m_value / m_frequency)) % n;
+    return (i + n) % n + 1;
+}
+
+void TArcDial::step(int count)
+{
+    const int n = settings();
+    if (!reachable() || n == 0) return;
+    // In long arithmetic, so that no count of settings overflows.
+    const long target = std::clamp(long(setting()) + count, 1L, long(n));
+    float v = -float(target - 1) * m_frequency;
+    if (v < -180.0f) v += 360.0f;
+    setValue(v);
+}
+
 void TGlowEffect::setEnabled(bool v)
 {
     if (v == m_enabled) return;

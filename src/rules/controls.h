@@ -179,6 +179,8 @@ class TArcDial : public TControl
     QML_UNCREATABLE("Dials belong to the form")
     Q_PROPERTY(float value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(float frequency READ frequency WRITE setFrequency NOTIFY frequencyChanged)
+    Q_PROPERTY(int settings READ settings NOTIFY frequencyChanged)
+    Q_PROPERTY(int setting READ setting NOTIFY valueChanged)
 
 public:
     TArcDial(TFocus &focus, float frequency, QObject *parent);
@@ -190,6 +192,13 @@ public:
     // Turns by a number of steps, going round past the ends; not while its
     // screen is hidden.
     Q_INVOKABLE void turn(int steps);
+    // The dial's settings, one a step, counted clockwise from the value 0 (1
+    // to settings()); none without a step.
+    int settings() const;
+    int setting() const;
+    // Moves by a number of settings, clockwise, and stops at the first and the
+    // last one, as a slider's keys do; not while its screen is hidden.
+    Q_INVOKABLE void step(int count);
 
 signals:
     void valueChanged();
