@@ -16,6 +16,21 @@ set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
+# Debian 12's Xwayland sometimes dies on its own while weston resizes a window
+# ("request could not be marshaled: can't send file descriptor"), taking every
+# X client with it. That is the server's fault, told by its own message: such
+# a run is made once more, and counts when it happens again.
+if [ -z "${WAYLAND_CHECK_RUN:-}" ]; then
+    status=0
+    WAYLAND_CHECK_RUN=1 "$0" "$@" || status=$?
+    if [ "$status" -eq 3 ]; then
+        echo "Xwayland died by itself; once more"
+        status=0
+        WAYLAND_CHECK_RUN=2 "$0" "$@" || status=$?
+    fi
+    exit "$status"
+fi
+
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -30,6 +45,10 @@ fail() {
     echo "FAIL: $*" >&2
     [ -s "$work/err" ] && sed 's/^/  program: /' "$work/err" >&2
     [ -s "$work/weston.log" ] && tail -n5 "$work/weston.log" | sed 's/^/  weston: /' >&2
+    if grep -q "can't send file descriptor" "$work/weston.err" 2>/dev/null; then
+        echo "  Xwayland: $(grep -m1 "can't send file descriptor" "$work/weston.err")" >&2
+        [ "$WAYLAND_CHECK_RUN" = 1 ] && exit 3
+    fi
     exit 1
 }
 waitfor() { # TRIES CONDITION...
@@ -47,7 +66,7 @@ host=":$(head -n1 "$work/display")"
 # No idle lock screen: the game sits still while the test looks at it.
 DISPLAY=$host weston --backend=x11-backend.so --width=1200 --height=950 --use-pixman \
     --socket=tamblik-test --no-config --idle-time=0 --xwayland --log="$work/weston.log" \
-    >/dev/null 2>&1 &
+    >/dev/null 2>"$work/weston.err" &
 weston=$!
 pids+=("$weston")
 waitfor 300 grep -q "xserver listening on display" "$work/weston.log" ||
@@ -79,7 +98,15 @@ click() { DISPLAY=$host xdotool mousemove "$1" "$2" click "${3:-1}"; }
 doubleclick() { DISPLAY=$host xdotool mousemove "$1" "$2" click --repeat 2 --delay 120 1; }
 # Plays the turn: START at its place in the window whose content starts at X Y.
 turn() {
-    click $(($1 + 581)) $(($2 + 394))
+    # Weston hands a press to the window under the pointer only once it has
+    # seen the pointer arrive there: move first, then press. A press it still
+    # dropped starts no turn, and is made again.
+    DISPLAY=$host xdotool mousemove $(($1 + 581)) $(($2 + 394))
+    for _ in 1 2 3; do
+        sleep 0.3
+        DISPLAY=$host xdotool click 1
+        waitfor 30 traced flip-start && break
+    done
     waitfor 100 traced game-start || fail "START did not start a game"
     echo "the turn: $(grep -cE ' frame$' "$work/trace") frames in all, game started"
 }
