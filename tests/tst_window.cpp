@@ -583,6 +583,60 @@ private slots:
         if (key == Qt::Key_Space) QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
     }
 
+    // A press that lands while the content turns is not carried over: its
+    // release after the turn presses nothing on the game just begun.
+    void aPressDuringTheTurnIsNotCarriedOver_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("space") << "space";
+        QTest::newRow("space held, repeating") << "repeat";
+        QTest::newRow("mouse on VÉGE") << "mouse";
+    }
+
+    void aPressDuringTheTurnIsNotCarriedOver()
+    {
+        QFETCH(QString, how);
+        TfrmMain &f = *game->form;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        game->frames.run(1900, 190);
+        QVERIFY(f.FViewport);
+        QVERIFY(f.btnEnd->focused()); // the game screen is in since 1.5 s
+        const auto key = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+            QCoreApplication::sendEvent(game->window, &event);
+        };
+        if (how == "mouse")
+            QTest::mousePress(game->window, Qt::LeftButton, {}, kEndButton);
+        else
+            key(QEvent::KeyPress, false);
+        finishFlip(190);
+        QVERIFY(game->running());
+        if (how == "repeat") {
+            // What a held key sends on X11: a release and a press, both repeats.
+            for (int i = 0; i < 3; ++i) {
+                key(QEvent::KeyRelease, true);
+                key(QEvent::KeyPress, true);
+            }
+        }
+        if (how == "mouse")
+            QTest::mouseRelease(game->window, Qt::LeftButton, {}, kEndButton);
+        else
+            key(QEvent::KeyRelease, false);
+        QVERIFY(!f.FViewport);
+        QVERIFY(game->running());
+        QCOMPARE(f.tcMain->activeTab(), f.tiGame);
+
+        // The next press is the player's own, and VÉGE takes it.
+        if (how == "mouse") {
+            QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        } else {
+            key(QEvent::KeyPress, false);
+            key(QEvent::KeyRelease, false);
+        }
+        QVERIFY(f.FViewport);
+        QVERIFY(!game->running());
+    }
+
     // After VÉGE the focus is on START: Space starts the next game, and
     // nothing reaches VÉGE on the hidden game screen.
     void spaceOnTheMenuNeverReachesTheGameScreen()

@@ -50,6 +50,7 @@ TextField {
     selectByMouse: false
     // A press alone does not arm the box: the click does, through the control.
     activeFocusOnPress: false
+    onPressed: control.Press()
     onReleased: control.Click()
 
     // A screen reader's press is the player's click.
