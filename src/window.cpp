@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "access.h"
+#include "gamefont.h"
 #include "trace.h"
 #include "uMain.h"
 
@@ -86,6 +87,7 @@ void AskForFixedFrame(QWindow *window)
 QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
 {
     InstallAccessibility();
+    InstallGameFontFallbacks();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)}});
     engine.load(QUrl(QStringLiteral("qrc:/GameUi/qml/uMain.qml")));
