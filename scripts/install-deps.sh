@@ -15,7 +15,7 @@ packages=(
   qml6-module-qttest
   fonts-comic-neue fonts-dejavu-core
   libxcb1-dev
-  xvfb xauth xdotool imagemagick x11-utils openbox python3
+  xvfb xauth xdotool imagemagick x11-utils openbox python3 perl
   weston xwayland qt6-wayland
   desktop-file-utils appstream dpkg-dev file
   clang-tidy clazy valgrind

@@ -1,5 +1,7 @@
 #include "halo.h"
 
+#include "fit.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
@@ -134,6 +136,11 @@ THalo::THalo(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(false);
     setMipmap(false);
+    // A window drawn smaller to fit its screen: drawn anew at the size shown.
+    connect(static_cast<TWindowFit *>(TWindowFit::notifier()), &TWindowFit::windowScaleChanged,
+            this, [this](const QQuickWindow *w) {
+                if (w == window()) followScale();
+            });
     follow(parent);
 }
 
@@ -243,14 +250,25 @@ void THalo::place()
     setPosition(QPointF(-e, -e));
     if (size() != grown) {
         setSize(grown);
-        invalidate();
+        followScale(true);
     }
+}
+
+void THalo::followScale(bool resized)
+{
+    const qreal scale = TWindowFit::scaleOf(window());
+    if (!resized && qFuzzyCompare(scale, m_contentScale)) return;
+    m_contentScale = scale;
+    // Qt Quick adds the device pixel ratio to this itself.
+    setTextureSize(QSize(int(std::ceil(width() * scale)), int(std::ceil(height() * scale))));
+    invalidate();
 }
 
 void THalo::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemParentHasChanged) follow(value.item);
-    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) invalidate();
+    if (change == ItemDevicePixelRatioHasChanged) invalidate();
+    if (change == ItemSceneChange) followScale(true);
     if (change == ItemVisibleHasChanged && value.boolValue && m_dirty) update();
     QQuickPaintedItem::itemChange(change, value);
 }
@@ -336,7 +354,8 @@ void THalo::paint(QPainter *painter)
     // The item's own texture keeps the picture: Qt Quick asks for it again
     // only after update() or a new size, so nothing else is kept here.
     m_dirty = false;
-    const QImage image = render(window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    const QImage image =
+        render(window() ? window()->effectiveDevicePixelRatio() * m_contentScale : 1.0);
     if (!image.isNull()) painter->drawImage(QPointF(0, 0), image);
 }
 

@@ -1,0 +1,109 @@
+#include "fit.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Below this the game is not playable anyway; the window stays that big.
+constexpr qreal kSmallest = 0.25;
+
+QHash<const QQuickWindow *, const TWindowFit *> &fits()
+{
+    static QHash<const QQuickWindow *, const TWindowFit *> all;
+    return all;
+}
+} // namespace
+
+TWindowFit::TWindowFit(QObject *parent) : QObject(parent) {}
+
+TWindowFit::~TWindowFit()
+{
+    if (m_window && fits().value(m_window) == this) {
+        fits().remove(m_window);
+        emit static_cast<TWindowFit *>(notifier())->windowScaleChanged(m_window);
+    }
+}
+
+qreal TWindowFit::ScaleFor(QSize content, QRect available, QMargins frame)
+{
+    if (content.isEmpty() || available.isEmpty()) return 1;
+    const qreal w = available.width() - frame.left() - frame.right();
+    const qreal h = available.height() - frame.top() - frame.bottom();
+    const qreal s = std::min({1.0, w / content.width(), h / content.height()});
+    return std::max(kSmallest, s);
+}
+
+QSize TWindowFit::SizeAt(QSize content, qreal scale)
+{
+    // Rounded down, so the window never outgrows the room the factor was
+    // found for (a whisker of the content may lie past the edge).
+    return {std::max(1, int(std::floor(content.width() * scale + 1e-9))),
+            std::max(1, int(std::floor(content.height() * scale + 1e-9)))};
+}
+
+qreal TWindowFit::scaleOf(const QQuickWindow *window)
+{
+    const TWindowFit *fit = window ? fits().value(window) : nullptr;
+    return fit ? fit->scale() : 1;
+}
+
+QObject *TWindowFit::notifier()
+{
+    static TWindowFit hub;
+    return &hub;
+}
+
+void TWindowFit::attach(QQuickWindow *window)
+{
+    m_window = window;
+    fits().insert(window, this);
+    window->installEventFilter(this);
+    refit(FrameGuess);
+}
+
+bool TWindowFit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window manager's frame shows once the window is mapped: when it is
+    // exposed or moved into its frame.
+    if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+        if (m_window->isVisible() && m_window->frameMargins() != m_frame) {
+            // Not from inside the window's own event handling.
+            QTimer::singleShot(0, this, [this] {
+                if (m_window && m_window->frameMargins() != m_frame)
+                    refit(m_window->frameMargins());
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TWindowFit::refit(QMargins frame)
+{
+    m_frame = frame;
+    const QScreen *screen = m_window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const qreal scale = ScaleFor(ContentSize, available, frame);
+    const QSize size = SizeAt(ContentSize, scale);
+    if (size != m_size) {
+        m_size = size;
+        emit sizeChanged();
+    }
+    if (!qFuzzyCompare(scale, m_scale)) {
+        m_scale = scale;
+        emit scaleChanged();
+    }
+    emit static_cast<TWindowFit *>(notifier())->windowScaleChanged(m_window);
+    // Centred on the available area, frame and all.
+    if (available.isEmpty()) return;
+    const QSize outer = size.grownBy(frame);
+    m_window->setFramePosition(available.topLeft() +
+                               QPoint(std::max(0, (available.width() - outer.width()) / 2),
+                                      std::max(0, (available.height() - outer.height()) / 2)));
+}
