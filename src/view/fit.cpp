@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,8 @@
 namespace {
 // Below this the game is not playable anyway; the window stays that big.
 constexpr qreal kSmallest = 0.25;
+// How long after it first shows the window waits for a window manager's frame.
+constexpr int kSettleMs = 2000;
 
 QHash<const QQuickWindow *, const TWindowFit *> &fits()
 {
@@ -72,16 +75,30 @@ bool TWindowFit::eventFilter(QObject *watched, QEvent *event)
 {
     // The window manager's frame shows once the window is mapped: when it is
     // exposed or moved into its frame.
-    if (watched == m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+    // Only while the window opens: a frame that changes later (full screen
+    // asked and undone) neither resizes nor moves it.
+    if (watched == m_window && !m_settled &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+        if (!m_settling.isActive() && m_window->isExposed()) m_settling.start(kSettleMs, this);
         if (m_window->isVisible() && m_window->frameMargins() != m_frame) {
             // Not from inside the window's own event handling.
             QTimer::singleShot(0, this, [this] {
-                if (m_window && m_window->frameMargins() != m_frame)
+                if (m_window && !m_settled && m_window->frameMargins() != m_frame) {
                     refit(m_window->frameMargins());
+                    // The window manager's own frame: the fit is done.
+                    if (!m_frame.isNull()) m_settled = true;
+                }
             });
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TWindowFit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_settling.timerId()) return QObject::timerEvent(event);
+    m_settling.stop();
+    m_settled = true;
 }
 
 void TWindowFit::refit(QMargins frame)

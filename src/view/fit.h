@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
@@ -65,6 +66,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void refit(QMargins frame);
@@ -73,4 +75,6 @@ private:
     qreal m_scale = 1;
     QSize m_size = ContentSize;
     QMargins m_frame = FrameGuess;
+    QBasicTimer m_settling;
+    bool m_settled = false;
 };
