@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -82,13 +81,7 @@ bool TWindowFit::eventFilter(QObject *watched, QEvent *event)
         if (!m_settling.isActive() && m_window->isExposed()) m_settling.start(kSettleMs, this);
         if (m_window->isVisible() && m_window->frameMargins() != m_frame) {
             // Not from inside the window's own event handling.
-            QTimer::singleShot(0, this, [this] {
-                if (m_window && !m_settled && m_window->frameMargins() != m_frame) {
-                    refit(m_window->frameMargins());
-                    // The window manager's own frame: the fit is done.
-                    if (!m_frame.isNull()) m_settled = true;
-                }
-            });
+            QMetaObject::invokeMethod(this, "refitToFrame", Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -99,6 +92,15 @@ void TWindowFit::timerEvent(QTimerEvent *event)
     if (event->timerId() != m_settling.timerId()) return QObject::timerEvent(event);
     m_settling.stop();
     m_settled = true;
+}
+
+void TWindowFit::refitToFrame()
+{
+    if (m_window && !m_settled && m_window->frameMargins() != m_frame) {
+        refit(m_window->frameMargins());
+        // The window manager's own frame: the fit is done.
+        if (!m_frame.isNull()) m_settled = true;
+    }
 }
 
 void TWindowFit::refit(QMargins frame)

@@ -70,6 +70,7 @@ protected:
 
 private:
     void refit(QMargins frame);
+    Q_INVOKABLE void refitToFrame();
 
     QPointer<QQuickWindow> m_window;
     qreal m_scale = 1;
