@@ -21,7 +21,7 @@ packages=(
   # The tests: private X and Wayland servers and what drives them, the install
   # and package checks, the static checks and valgrind, and a screen reader's
   # AT-SPI bus and client.
-  xvfb xauth xdotool imagemagick x11-utils openbox python3
+  xvfb xauth xdotool imagemagick x11-utils openbox python3 perl
   weston xwayland qt6-wayland
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind

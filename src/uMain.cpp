@@ -199,6 +199,9 @@ void TfrmMain::FlipFrame()
 
 void TfrmMain::CreateContainer()
 {
+    // What the player presses while the content turns is meant for the screen
+    // going away or not yet seen: none of it reaches the new one.
+    focus.setBusy(true);
     FViewport = new TViewport3D(this);
     FViewport->setColor(0);
     emit viewportChanged();
@@ -223,4 +226,5 @@ void TfrmMain::FreeContainer()
         emit viewportChanged();
         delete viewport;
     }
+    focus.setBusy(false);
 }

@@ -4,6 +4,8 @@
 #include "window.h"
 
 #include "access.h"
+#include "fit.h"
+#include "gamefont.h"
 #include "trace.h"
 #include "uMain.h"
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include <xcb/xcb.h>
 
@@ -89,12 +92,19 @@ void AskForFixedFrame(QWindow *window)
 QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
 {
     InstallAccessibility();
+    InstallGameFontFallbacks();
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)}});
+    auto fit = std::make_unique<TWindowFit>();
+    engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)},
+                                 {QStringLiteral("fit"), QVariant::fromValue(fit.get())}});
     engine.load(QUrl(QStringLiteral("qrc:/GameUi/qml/uMain.qml")));
     const QList<QObject *> roots = engine.rootObjects();
     auto *window = roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;
     if (window) {
+        // The window owns it from now on.
+        TWindowFit *fitted = fit.release();
+        fitted->setParent(window);
+        fitted->attach(window);
         AskForFixedFrame(window);
         driveFlipFrames(window, form);
         AnnounceScreens(window, form);

@@ -47,6 +47,37 @@ class TestFlip : public QObject
     Q_OBJECT
 
 private slots:
+    // A press is reported before its click: one made while the content turns
+    // clicks nothing when let go after the turn; the next press does.
+    void aPressDuringTheTurnIsNotCarriedOver_data()
+    {
+        QTest::addColumn<qint64>("pressedAt"); // ms after START
+        QTest::newRow("just after the switch") << qint64(1600);
+        QTest::newRow("in the overshoot") << qint64(1900);
+    }
+
+    void aPressDuringTheTurnIsNotCarriedOver()
+    {
+        QFETCH(qint64, pressedAt);
+        Game game;
+        TfrmMain &f = game.form;
+        FrameDriver frames = framesOf(game);
+        f.btnStart->Click();
+        frames.run(pressedAt);
+        QVERIFY(f.FViewport && f.btnEnd->reachable());
+        QVERIFY(!f.btnEnd->Press());
+        frames.run(2100 - pressedAt);
+        QVERIFY(!f.FViewport && game.running());
+        f.btnEnd->Click();
+        QVERIFY(!f.FViewport);
+        QVERIFY(game.running());
+
+        QVERIFY(f.btnEnd->Press());
+        f.btnEnd->Click();
+        QVERIFY(f.FViewport);
+        QVERIFY(!game.running());
+    }
+
     void startTurnsIntoTheGameAndStartsIt()
     {
         Game game;

@@ -180,6 +180,28 @@ private:
     int m_lastLife = 6;
 };
 
+// A word typed in full and right is judged a match: no life goes for it.
+class JudgeWatch
+{
+public:
+    explicit JudgeWatch(TfrmMain &f)
+    {
+        for (TEdit *e : {f.edRed, f.edGreen, f.edBlue})
+            QObject::connect(e, &TEdit::tagChanged, &m_context, [this, &f, e] {
+                // CheckWord marks the box judged before it shows the lives.
+                if (e->tag() != 3 || !m_broken.isEmpty()) return;
+                const TLabel *label = f.TargetLabel(e);
+                if (e->text() == label->text() && f.lbLife->text() != QString::number(f.FLife))
+                    m_broken = QString("the right word \"%1\" cost a life").arg(label->text());
+            });
+    }
+    QString check() const { return m_broken; }
+
+private:
+    QObject m_context;
+    QString m_broken;
+};
+
 // Time goes on frame by frame; each frame shows the turn at its moment, as the
 // window does.
 void passTime(Monkey &m, TVirtualClock &clock, TfrmMain &form, int maxMs)
@@ -210,6 +232,7 @@ struct WindowGame
     std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
     QQuickWindow *window = nullptr;
     QList<QQuickItem *> linked; // the view items standing for a control
+    int wordsTyped = 0;         // words typed in two parts
 
     explicit WindowGame(std::uint32_t seed)
     {
@@ -257,6 +280,55 @@ struct WindowGame
     {
         return kBoard + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
     }
+
+    // A player's way back to a box: click it, type part of its word, click
+    // another box (or this one again), come back with a click anywhere past
+    // what is typed and type the rest. What was typed arrives in the order
+    // typed. Only on an empty box fully shown in a running game.
+    QString typeWordInParts(Monkey &m, TEdit *e)
+    {
+        QQuickItem *item = nullptr;
+        for (QQuickItem *linkedItem : linked)
+            if (linkedItem->property("control").value<TControl *>() == e) item = linkedItem;
+        const TfrmMain &f = *form;
+        if (!item || f.FViewport || !e->reachable() || !timersRunning(f)) return {};
+        // The player waits for the box to be fully shown.
+        for (int ms = 0; ms < 7000 && e->opacity() < 1 && timersRunning(f); ms += 16)
+            clock.advance(16);
+        if (e->opacity() < 1 || !timersRunning(f) || f.FViewport) return {};
+        const QString word = f.TargetLabel(e)->text();
+        const auto at = [&](QPointF local) { return item->mapToScene(local).toPoint(); };
+        const auto type = [&](const QString &text) {
+            for (QChar ch : text)
+                QTest::keyClick(window, ch.toLatin1());
+        };
+        QTest::mouseClick(window, Qt::LeftButton, {}, at({item->width() / 2, item->height() / 2}));
+        if (!e->focused()) return "a click on a shown box did not arm it";
+        // Whatever the box holds goes first, as a player would clear it.
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Delete);
+        if (!e->text().isEmpty()) return "select all and delete left text in the box";
+        const qsizetype split = m.between(0, int(word.size()));
+        type(word.left(split));
+        const TEdit *other = m.below(3) ? static_cast<const TEdit *>(f.edRed) : e;
+        if (other == e) other = m.below(2) ? f.edGreen : f.edBlue;
+        QTest::mouseClick(window, Qt::LeftButton, {}, boxCentre(m.below(2) ? other : e));
+        // Past the end of the text, as the box lays it out.
+        const qreal end = item->property("cursorRectangle").toRectF().right() + 3;
+        const qreal right = item->width() - 2;
+        if (end < right) {
+            const qreal x = end + (right - end) * m.below(101) / 100.0;
+            QTest::mouseClick(window, Qt::LeftButton, {}, at({x, item->height() / 2}));
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at({right, item->height() / 2}));
+        }
+        if (!e->focused()) return "a click back on a shown box did not arm it";
+        type(word.mid(split));
+        ++wordsTyped;
+        if (e->text() != word)
+            return QString("typed \"%1\" in two parts, the box holds \"%2\"").arg(word, e->text());
+        return {};
+    }
 };
 } // namespace
 
@@ -280,6 +352,7 @@ class TestMonkey : public QObject
         TfrmMain &f = game.form;
         Monkey m(seed);
         Watch watch(f, game.clock);
+        JudgeWatch judge(f);
         const std::array<TEdit *, 3> edits{f.edRed, f.edGreen, f.edBlue};
         const std::array<TArcDial *, 2> dials{f.adDifficulty, f.adLength};
         const std::array<TControl *, 7> focusable{f.adDifficulty, f.adLength, f.btnStart, f.edRed,
@@ -334,6 +407,7 @@ class TestMonkey : public QObject
                 f.btnStart->Click();
             }
             broken = watch.check();
+            if (broken.isEmpty()) broken = judge.check();
             if (!broken.isEmpty()) broken = failure(seed, i, what, broken);
         }
         return broken;
@@ -348,6 +422,7 @@ class TestMonkey : public QObject
         QQuickWindow *w = game.window;
         Monkey m(seed);
         Watch watch(f, game.clock);
+        JudgeWatch judge(f);
         const std::array<TEdit *, 3> edits{f.edRed, f.edGreen, f.edBlue};
         QString broken;
         for (qint64 i = 0; i < events && broken.isEmpty(); ++i) {
@@ -405,19 +480,24 @@ class TestMonkey : public QObject
                 static constexpr std::array<Qt::Key, 4> keys{Qt::Key_Left, Qt::Key_Right,
                                                              Qt::Key_Up, Qt::Key_Down};
                 QTest::keyClick(w, keys[std::size_t(m.below(4))]);
-            } else {
+            } else if (r < 95) {
                 what = "drag a dial";
                 const QPoint centre = kDials[std::size_t(m.below(2))];
                 QTest::mousePress(w, Qt::LeftButton, {}, centre);
                 QTest::mouseMove(w, centre + QPoint(m.between(-20, 20), m.between(-20, 20)));
                 QTest::mouseRelease(w, Qt::LeftButton, {},
                                     centre + QPoint(m.between(-20, 20), m.between(-20, 20)));
+            } else {
+                what = "type a word in two parts";
+                broken = game.typeWordInParts(m, edits[std::size_t(m.below(3))]);
             }
-            broken = watch.check();
+            if (broken.isEmpty()) broken = watch.check();
+            if (broken.isEmpty()) broken = judge.check();
             if (broken.isEmpty()) broken = game.check();
             if (!broken.isEmpty()) broken = failure(seed, i, what, broken);
         }
         game.window->close();
+        qInfo("seed %u: %d words typed in two parts", seed, game.wordsTyped);
         return broken;
     }
 

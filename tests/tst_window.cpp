@@ -500,6 +500,82 @@ private slots:
         QCOMPARE(f.FLife, 4);
     }
 
+    // Coming back to a box: the click that arms it puts the caret on the
+    // character boundary nearest the click, after the text when the click
+    // falls past it, on boxes tilted as each level tilts them.
+    void caretLandsWhereTheClickIs_data()
+    {
+        QTest::addColumn<float>("dial");
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("viaOtherBox"); // else a second click on the same box
+        QTest::addColumn<bool>("onTheText");   // else at the box's centre, past the text
+        QTest::addColumn<QString>("expected");
+        // Each level's word length and a tilt from its range.
+        QTest::newRow("Könnyű -40° other box")
+            << 0.0f << -40.0 << "abcd" << true << false << "abcd";
+        QTest::newRow("Normál 60° same box")
+            << -90.0f << 60.0 << "kerek" << false << false << "kerek";
+        QTest::newRow("Kicsit nehéz 135° other box")
+            << -180.0f << 135.0 << "fecske" << true << false << "fecske";
+        QTest::newRow("Nagyon nehéz 225° same box")
+            << 90.0f << 225.0 << "jegenye" << false << false << "jegenye";
+        // A click right after the first letter puts the rest there.
+        QTest::newRow("Normál 60° on the text")
+            << -90.0f << 60.0 << "kerek" << true << true << "kreke";
+        QTest::newRow("Nagyon nehéz 225° on the text")
+            << 90.0f << 225.0 << "jegenye" << false << true << "jenyeeg";
+    }
+
+    void caretLandsWhereTheClickIs()
+    {
+        QFETCH(float, dial);
+        QFETCH(double, angle);
+        QFETCH(QString, word);
+        QFETCH(bool, viaOtherBox);
+        QFETCH(bool, onTheText);
+        QFETCH(QString, expected);
+        TfrmMain &f = *game->form;
+        f.adDifficulty->setValue(dial);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        finishFlip(200);
+        // All three boxes are in, red still fully shown.
+        game->clock.advance(f.FBlueLogic.DelayTime + 700);
+        QCOMPARE(f.edRed->opacity(), 1.0f);
+        f.edRed->setRotationAngle(angle);
+        f.lbRed->setText(word);
+
+        const qsizetype half = word.size() / 2;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
+        QQuickItem *box = game->window->activeFocusItem();
+        QVERIFY(f.edRed->focused() && box->inherits("QQuickTextInput"));
+        typeText(game->window, word.left(half));
+        QCOMPARE(f.edRed->text(), word.left(half));
+
+        QTest::mouseClick(game->window, Qt::LeftButton, {},
+                          game->boxCentre(viaOtherBox ? f.edGreen : f.edRed));
+        QVERIFY(f.edRed->focused() != viaOtherBox);
+        QPoint back = game->boxCentre(f.edRed);
+        if (onTheText) {
+            // Just after the first letter, in the box's own coordinates.
+            const QFontMetricsF metrics(box->property("font").value<QFont>());
+            const QPointF local(box->property("leftPadding").toReal() +
+                                    metrics.horizontalAdvance(word.left(1)),
+                                box->height() / 2);
+            back = box->mapToScene(local).toPoint();
+        }
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, back);
+        QVERIFY(f.edRed->focused());
+        QCOMPARE(f.edRed->tag(), 1);
+        typeText(game->window, word.mid(half));
+        QCOMPARE(f.edRed->text(), expected);
+
+        for (int i = 0; i < 40 && f.edRed->tag() != 3; ++i)
+            game->clock.advance(500);
+        QCOMPARE(f.edRed->tag(), 3); // judged
+        QCOMPARE(f.FLife, expected == word ? 5 : 4);
+    }
+
     void endFreezesTheGameAndFlipsBackToTheMenu()
     {
         TfrmMain &f = *game->form;
@@ -613,6 +689,60 @@ private slots:
         QCOMPARE(f.lbTime->text(), time);
         QCOMPARE(f.FGameMatrix.takenCount(), 3);
         if (key == Qt::Key_Space) QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
+    }
+
+    // A press that lands while the content turns is not carried over: its
+    // release after the turn presses nothing on the game just begun.
+    void aPressDuringTheTurnIsNotCarriedOver_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("space") << "space";
+        QTest::newRow("space held, repeating") << "repeat";
+        QTest::newRow("mouse on VÉGE") << "mouse";
+    }
+
+    void aPressDuringTheTurnIsNotCarriedOver()
+    {
+        QFETCH(QString, how);
+        TfrmMain &f = *game->form;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        game->frames.run(1900, 190);
+        QVERIFY(f.FViewport);
+        QVERIFY(f.btnEnd->focused()); // the game screen is in since 1.5 s
+        const auto key = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+            QCoreApplication::sendEvent(game->window, &event);
+        };
+        if (how == "mouse")
+            QTest::mousePress(game->window, Qt::LeftButton, {}, kEndButton);
+        else
+            key(QEvent::KeyPress, false);
+        finishFlip(190);
+        QVERIFY(game->running());
+        if (how == "repeat") {
+            // What a held key sends on X11: a release and a press, both repeats.
+            for (int i = 0; i < 3; ++i) {
+                key(QEvent::KeyRelease, true);
+                key(QEvent::KeyPress, true);
+            }
+        }
+        if (how == "mouse")
+            QTest::mouseRelease(game->window, Qt::LeftButton, {}, kEndButton);
+        else
+            key(QEvent::KeyRelease, false);
+        QVERIFY(!f.FViewport);
+        QVERIFY(game->running());
+        QCOMPARE(f.tcMain->activeTab(), f.tiGame);
+
+        // The next press is the player's own, and VÉGE takes it.
+        if (how == "mouse") {
+            QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        } else {
+            key(QEvent::KeyPress, false);
+            key(QEvent::KeyRelease, false);
+        }
+        QVERIFY(f.FViewport);
+        QVERIFY(!game->running());
     }
 
     // After VÉGE the focus is on START: Space starts the next game, and

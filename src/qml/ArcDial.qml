@@ -84,14 +84,22 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        // A drag that began while the content turned does not turn the dial.
+        property bool taken: false
         function turnTo(mouse) {
             const dx = mouse.x - knob.x - knob.width / 2
             const dy = knob.y + knob.height / 2 - mouse.y
             if (dx * dx + dy * dy > 4)
                 dial.control.value = Math.atan2(dy, dx) * 180 / Math.PI
         }
-        onPressed: (mouse) => { dial.forceActiveFocus(); turnTo(mouse) }
-        onPositionChanged: (mouse) => turnTo(mouse)
+        onPressed: (mouse) => {
+            taken = dial.control.Press()
+            if (taken) {
+                dial.forceActiveFocus()
+                turnTo(mouse)
+            }
+        }
+        onPositionChanged: (mouse) => { if (taken) turnTo(mouse) }
         onWheel: (wheel) => {
             if (dial.activeFocus && wheel.angleDelta.y > 0)
                 dial.increase()

@@ -16,6 +16,7 @@ Button {
     font.bold: true
     font.pixelSize: 30
     hoverEnabled: true
+    onPressed: control.Press()
     onClicked: control.Click()
     Accessible.name: text
     // Out of a reader's tree while its screen is hidden or only warming up.
@@ -30,9 +31,15 @@ Button {
     property bool keyHeld: false
     down: pressed || keyHeld
     onActiveFocusChanged: if (!activeFocus) keyHeld = false
-    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) keyHeld = true }
-    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) keyHeld = true }
-    Keys.onSpacePressed: (event) => { if (!event.isAutoRepeat) keyHeld = true }
+    function keyDown(event: KeyEvent) {
+        if (!event.isAutoRepeat) {
+            keyHeld = true
+            control.Press()
+        }
+    }
+    Keys.onReturnPressed: (event) => keyDown(event)
+    Keys.onEnterPressed: (event) => keyDown(event)
+    Keys.onSpacePressed: (event) => keyDown(event)
     Keys.onReleased: (event) => {
         event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                          || event.key === Qt.Key_Space

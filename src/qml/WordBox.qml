@@ -47,11 +47,15 @@ TextField {
     rightPadding: 4
     topPadding: 0
     bottomPadding: 0
-    horizontalAlignment: TextInput.AlignHCenter
+    // From the left, after the shape: what is typed grows to the right, so a
+    // click on the empty part of the box puts the caret after it, where the
+    // player goes on typing.
+    horizontalAlignment: TextInput.AlignLeft
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: false
     // A press alone does not arm the box: the click does, through the control.
     activeFocusOnPress: false
+    onPressed: control.Press()
     onReleased: control.Click()
 
     // Tab never stops on a box (the focus guard would send it straight on to

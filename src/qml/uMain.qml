@@ -12,20 +12,21 @@ import GameUi
 Window {
     id: frmMain
     required property TfrmMain form
+    // The window's size on its screen: 797 x 716, or smaller by one factor
+    // where that does not fit. It also places the window.
+    required property TWindowFit fit
 
     title: "Quorvel - Tamblik!"
-    // A fixed size: the hints are constants, so a resize from outside cannot
-    // make them follow it.
-    width: 797
-    height: 716
-    minimumWidth: 797
-    maximumWidth: 797
-    minimumHeight: 716
-    maximumHeight: 716
+    // A fixed size: the hints follow the fit only, so a resize from outside
+    // cannot make them follow it.
+    width: fit.width
+    height: fit.height
+    minimumWidth: fit.width
+    maximumWidth: fit.width
+    minimumHeight: fit.height
+    maximumHeight: fit.height
     flags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
            | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
-    x: Screen.virtualX + (Screen.width - width) / 2
-    y: Screen.virtualY + (Screen.height - height) / 2
     // What shows behind the content while it turns.
     color: "#2d3458"
 
@@ -53,8 +54,12 @@ Window {
 
     Item {
         id: layMain
-        width: frmMain.width
-        height: frmMain.height
+        width: 797
+        height: 716
+        // Drawn smaller when the window is: text, shapes and the drawn glows
+        // are made at the size shown, and clicks follow the factor.
+        scale: frmMain.fit.scale
+        transformOrigin: Item.TopLeft
         // In the 3D layer the content turns about the horizontal axis through
         // the middle, in perspective. It turns where it stands in the item tree:
         // moving it elsewhere would drop the keyboard focus on the way.
@@ -67,9 +72,10 @@ Window {
         layer.enabled: inLayer && GraphicsInfo.api === GraphicsInfo.Software
         layer.smooth: true
         layer.sourceRect: Qt.rect(-1, -1, width + 2, height + 2)
+        // (The turn comes after the scale: its axis is where the scaled middle is.)
         transform: Rotation {
-            origin.x: layMain.width / 2
-            origin.y: layMain.height / 2
+            origin.x: layMain.width * layMain.scale / 2
+            origin.y: layMain.height * layMain.scale / 2
             axis { x: 1; y: 0; z: 0 }
             angle: layMain.inLayer ? frmMain.form.container.rotationAngleX : 0
         }

@@ -40,7 +40,20 @@ void TControl::SetFocus()
 
 void TControl::Click()
 {
-    if (reachable()) emit clicked(this);
+    // A press made before the window last became busy, or while it was,
+    // belongs to a screen the player no longer saw when letting go.
+    const bool stale = m_press == PressState::Dropped ||
+                       (m_press == PressState::Taken && m_pressBusyCount != m_focus.busyCount());
+    m_press = PressState::None;
+    if (reachable() && !stale && !m_focus.busy()) emit clicked(this);
+}
+
+bool TControl::Press()
+{
+    const bool taken = reachable() && !m_focus.busy();
+    m_press = taken ? PressState::Taken : PressState::Dropped;
+    m_pressBusyCount = m_focus.busyCount();
+    return taken;
 }
 
 void TControl::KillFocus()
@@ -63,6 +76,13 @@ void TFocus::setFocused(TControl *control)
         emit control->focusedChanged();
         emit control->entered(control);
     }
+}
+
+void TFocus::setBusy(bool v)
+{
+    if (v == m_busy) return;
+    m_busy = v;
+    if (v) ++m_busyCount;
 }
 
 void TLabel::setText(const QString &v)

@@ -41,8 +41,14 @@ public:
     Q_INVOKABLE void SetFocus();
     // Tells the control that the view moved the keyboard focus away from it.
     Q_INVOKABLE void KillFocus();
-    // A click of the player's, as the view reports it.
+    // A click of the player's, as the view reports it. While the window is
+    // busy (the content turns) no click is taken, nor later the click of a
+    // press that was made before or during that time.
     Q_INVOKABLE void Click();
+    // The player pressed the control (a mouse button or a key going down),
+    // reported ahead of the click that its release makes. Returns whether the
+    // press is taken: not while the window is busy.
+    Q_INVOKABLE bool Press();
 
 signals:
     void visibleChanged();
@@ -57,9 +63,18 @@ private:
     bool m_visible = true;
     const TTabControl *m_tabs = nullptr;
     const TTabItem *m_screen = nullptr;
+    enum class PressState
+    {
+        None,
+        Taken,
+        Dropped
+    };
+    PressState m_press = PressState::None;
+    quint64 m_pressBusyCount = 0;
 };
 
-// Keeps which control has the keyboard focus: there is at most one.
+// Keeps which control has the keyboard focus (there is at most one), and
+// whether the window takes the player's input at all.
 class TFocus : public QObject
 {
     Q_OBJECT
@@ -68,8 +83,16 @@ public:
     TControl *focused() const { return m_focused; }
     void setFocused(TControl *control);
 
+    // While busy, presses and clicks are dropped; each busy time that begins
+    // also drops the presses made before it.
+    bool busy() const { return m_busy; }
+    void setBusy(bool v);
+    quint64 busyCount() const { return m_busyCount; }
+
 private:
     TControl *m_focused = nullptr;
+    bool m_busy = false;
+    quint64 m_busyCount = 0;
 };
 
 class TLabel : public TControl

@@ -3,6 +3,8 @@
 
 #include "halo.h"
 
+#include "fit.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
@@ -186,6 +188,11 @@ int channel(float v)
 THalo::THalo(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+    // A window drawn smaller to fit its screen: drawn anew at the size shown.
+    connect(static_cast<TWindowFit *>(TWindowFit::notifier()), &TWindowFit::windowScaleChanged,
+            this, [this](const QQuickWindow *w) {
+                if (w == window()) followScale();
+            });
     follow(parent);
 }
 
@@ -295,14 +302,23 @@ void THalo::place()
     setPosition(QPointF(-e, -e));
     if (size() != grown) {
         setSize(grown);
-        invalidate();
+        followScale(true);
     }
+}
+
+void THalo::followScale(bool resized)
+{
+    const qreal scale = TWindowFit::scaleOf(window());
+    if (!resized && qFuzzyCompare(scale, m_contentScale)) return;
+    m_contentScale = scale;
+    invalidate();
 }
 
 void THalo::itemChange(ItemChange change, const ItemChangeData &value)
 {
     if (change == ItemParentHasChanged) follow(value.item);
-    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) invalidate();
+    if (change == ItemDevicePixelRatioHasChanged) invalidate();
+    if (change == ItemSceneChange) followScale(true);
     if (change == ItemVisibleHasChanged && value.boolValue && m_dirty) update();
     QQuickItem::itemChange(change, value);
 }
@@ -492,7 +508,8 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!m_dirty || !isVisible() || !window()) return node;
     m_dirty = false;
 
-    const qreal dpr = window()->effectiveDevicePixelRatio();
+    // Drawn at the size shown: a window made smaller to fit draws it smaller.
+    const qreal dpr = window()->effectiveDevicePixelRatio() * m_contentScale;
     const Picture p = picture(dpr);
     const bool stretched = p.cutX.length || p.cutY.length;
     if (p.image.isNull() || stretched != bool(node->patch)) {

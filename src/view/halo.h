@@ -111,6 +111,8 @@ private:
     Picture picture(qreal dpr) const;
     void follow(QQuickItem *parent);
     void place();
+    // Keeps the texture at the size the item is shown at in a fitted window.
+    void followScale(bool resized = false);
 
     QColor m_color = Qt::black;
     qreal m_blur = 8;
@@ -123,6 +125,7 @@ private:
     QMetaObject::Connection m_widthLink;
     QMetaObject::Connection m_heightLink;
     bool m_dirty = true;
+    qreal m_contentScale = 1;
 };
 
 // A halo around a rectangle with rounded corners (a circle when the radius is

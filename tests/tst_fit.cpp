@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The window fits the screen it opens on. The factor's arithmetic runs
+// anywhere; the window itself is checked on screens of their own under a
+// window manager (tests/fit-screen.sh gives TAMBLIK_FIT_SCREEN), where a short
+// game is played by clicks at the scaled places.
+
+#include "windowfixture.h"
+
+#include "fit.h"
+#include "halo.h"
+
+#include <QQuickItem>
+#include <QScreen>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+constexpr QSize kContent(797, 716);
+constexpr QPoint kStartButton(432 + 57 + 92, 176 + 190 + 28);
+
+QPoint scaled(QPoint p, qreal s)
+{
+    return {int(std::lround(p.x() * s)), int(std::lround(p.y() * s))};
+}
+
+void forEachItem(QQuickItem *item, const std::function<void(QQuickItem *)> &f)
+{
+    f(item);
+    for (QQuickItem *child : item->childItems())
+        forEachItem(child, f);
+}
+} // namespace
+
+class TestFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void factorKeepsTheFrameOnTheArea_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QSize>("size");
+        const QMargins frame(1, 28, 1, 1);
+        QTest::newRow("roomy") << QRect(0, 0, 1920, 1080) << frame << kContent;
+        QTest::newRow("just enough") << QRect(0, 0, 799, 745) << frame << kContent;
+        QTest::newRow("no frame, just enough") << QRect(0, 0, 797, 716) << QMargins() << kContent;
+        // 1366 x 768 with a 40 pixel panel: the height decides.
+        QTest::newRow("laptop with panel") << QRect(0, 0, 1366, 728) << frame << QSize(778, 699);
+        // 2560 x 1440 at 2 and 1920 x 1080 at 1.5: 1280 x 720 device independent pixels.
+        QTest::newRow("HiDPI") << QRect(0, 0, 1280, 720) << frame << QSize(769, 691);
+        QTest::newRow("narrow") << QRect(100, 0, 600, 1000) << frame << QSize(598, 537);
+        QTest::newRow("far too small") << QRect(0, 0, 100, 100) << frame << QSize(199, 179);
+    }
+
+    void factorKeepsTheFrameOnTheArea()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QMargins, frame);
+        QFETCH(QSize, size);
+        const qreal s = TWindowFit::ScaleFor(kContent, available, frame);
+        QCOMPARE(TWindowFit::SizeAt(kContent, s), size);
+        QVERIFY(s <= 1);
+        if (s > 0.25) {
+            // Fits, frame and all, and keeps the content's shape within a pixel.
+            QVERIFY(size.width() + frame.left() + frame.right() <= available.width());
+            QVERIFY(size.height() + frame.top() + frame.bottom() <= available.height());
+            QVERIFY(std::abs(size.width() * kContent.height() - size.height() * kContent.width()) <=
+                    std::max(kContent.width(), kContent.height()));
+        }
+    }
+
+    void windowFitsItsScreen()
+    {
+        const QByteArray screenSize = qgetenv("TAMBLIK_FIT_SCREEN");
+        if (screenSize.isEmpty()) QSKIP("needs a screen of its own: see tests/fit-screen.sh");
+        QTest::failOnWarning(QRegularExpression(".*"));
+        WindowGame game;
+        QVERIFY(game.window);
+        QQuickWindow *w = game.window;
+        const QRect available = w->screen()->availableGeometry();
+
+        // Once the window manager has framed it, it is fitted to that frame.
+        QTRY_VERIFY(!w->frameMargins().isNull());
+        const qreal s = TWindowFit::ScaleFor(kContent, available, w->frameMargins());
+        QTRY_COMPARE(TWindowFit::scaleOf(w), s);
+        QTRY_COMPARE(w->size(), TWindowFit::SizeAt(kContent, s));
+        QTRY_VERIFY2(available.contains(w->frameGeometry()),
+                     qPrintable(QString("frame %1,%2 %3x%4 on %5x%6")
+                                    .arg(w->frameGeometry().x())
+                                    .arg(w->frameGeometry().y())
+                                    .arg(w->frameGeometry().width())
+                                    .arg(w->frameGeometry().height())
+                                    .arg(available.width())
+                                    .arg(available.height())));
+        QCOMPARE(w->minimumSize(), w->size());
+        QCOMPARE(w->maximumSize(), w->size());
+        qInfo("screen %s at %s: available %dx%d, frame %d/%d/%d/%d, window %dx%d, factor %.4f",
+              screenSize.constData(), qgetenv("QT_SCALE_FACTOR").constData(), available.width(),
+              available.height(), w->frameMargins().left(), w->frameMargins().top(),
+              w->frameMargins().right(), w->frameMargins().bottom(), w->width(), w->height(), s);
+
+        // Each drawn glow and picture is made at the size it is shown.
+        int halos = 0;
+        forEachItem(w->contentItem(), [&](QQuickItem *item) {
+            if (auto *halo = qobject_cast<THalo *>(item)) {
+                ++halos;
+                QCOMPARE(halo->textureSize(), QSize(int(std::ceil(halo->width() * s)),
+                                                    int(std::ceil(halo->height() * s))));
+            }
+        });
+        QVERIFY(halos > 10);
+
+        // A short game by clicks at the scaled places.
+        TfrmMain &f = *game.form;
+        QTest::mouseClick(w, Qt::LeftButton, {}, scaled(kStartButton, s));
+        QVERIFY(f.FViewport);
+        for (int i = 0; i < 30 && f.FViewport; ++i)
+            game.frames.run(190, 190);
+        QVERIFY(!f.FViewport);
+        QVERIFY(game.running());
+        const qint64 started = game.clock.now();
+        game.clock.advanceTo(started + 700); // red is fully shown
+        QTest::mouseClick(w, Qt::LeftButton, {}, scaled(game.boxCentre(f.edRed), s));
+        QVERIFY(f.edRed->focused());
+        const QString word = f.lbRed->text();
+        for (QChar ch : word)
+            QTest::keyClick(w, ch.toLatin1());
+        QCOMPARE(f.edRed->text(), word);
+        game.clock.advanceTo(started + 11301); // red's check
+        QCOMPARE(f.edRed->tag(), 3);
+        QCOMPARE(f.FLife, 5);
+        QVERIFY(game.warnings.isEmpty());
+        if (const QByteArray shot = qgetenv("TAMBLIK_FIT_SHOT"); !shot.isEmpty())
+            w->grabWindow().save(QString::fromLocal8Bit(shot));
+    }
+};
+
+QTEST_MAIN(TestFit)
+#include "tst_fit.moc"
