@@ -103,16 +103,16 @@ private slots:
               available.height(), w->frameMargins().left(), w->frameMargins().top(),
               w->frameMargins().right(), w->frameMargins().bottom(), w->width(), w->height(), s);
 
-        // Each drawn glow and picture is made at the size it is shown.
-        int halos = 0;
+        // Each glow and picture shown is drawn at the size it is shown.
+        const qreal ratio = w->effectiveDevicePixelRatio() * s;
+        QList<THalo *> shown;
         forEachItem(w->contentItem(), [&](QQuickItem *item) {
-            if (auto *halo = qobject_cast<THalo *>(item)) {
-                ++halos;
-                QCOMPARE(halo->textureSize(), QSize(int(std::ceil(halo->width() * s)),
-                                                    int(std::ceil(halo->height() * s))));
-            }
+            if (auto *halo = qobject_cast<THalo *>(item); halo && halo->isVisible())
+                shown << halo;
         });
-        QVERIFY(halos > 10);
+        QVERIFY(shown.size() > 10);
+        for (THalo *halo : std::as_const(shown))
+            QTRY_COMPARE(halo->drawnPixelRatio(), ratio);
 
         // A short game by clicks at the scaled places.
         TfrmMain &f = *game.form;

@@ -511,6 +511,7 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     // Drawn at the size shown: a window made smaller to fit draws it smaller.
     const qreal dpr = window()->effectiveDevicePixelRatio() * m_contentScale;
     const Picture p = picture(dpr);
+    m_drawnRatio = dpr;
     const bool stretched = p.cutX.length || p.cutY.length;
     if (p.image.isNull() || stretched != bool(node->patch)) {
         for (QSGNode *child :

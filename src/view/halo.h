@@ -45,6 +45,9 @@ class THalo : public QQuickItem
     Q_PROPERTY(int extent READ extent NOTIFY appearanceChanged)
 
 public:
+    // The pixels per unit of the picture last drawn (0 before the first):
+    // the screen's pixel ratio times the fitted window's scale.
+    qreal drawnPixelRatio() const { return m_drawnRatio; }
     explicit THalo(QQuickItem *parent = nullptr);
     ~THalo() override;
 
@@ -126,6 +129,7 @@ private:
     QMetaObject::Connection m_heightLink;
     bool m_dirty = true;
     qreal m_contentScale = 1;
+    qreal m_drawnRatio = 0;
 };
 
 // A halo around a rectangle with rounded corners (a circle when the radius is
