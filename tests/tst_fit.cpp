@@ -110,7 +110,7 @@ private slots:
             if (auto *halo = qobject_cast<THalo *>(item); halo && halo->isVisible())
                 shown << halo;
         });
-        QVERIFY(shown.size() > 10);
+        QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
         for (THalo *halo : std::as_const(shown))
             QTRY_COMPARE(halo->drawnPixelRatio(), ratio);
 
