@@ -376,6 +376,9 @@ private slots:
         if (end) f.tcMain->setActiveTab(f.tiGame);
         TButton *button = end ? f.btnEnd : f.btnStart;
         const QPoint centre = end ? kEndButton : kStartButton;
+        // What the window shows before the pointer comes: hovering changes the
+        // button and its glow, nothing else.
+        const QImage unhovered = state == "hovered" ? game->window->grabWindow() : QImage();
         if (state == "hovered" || state == "pressed") QTest::mouseMove(game->window, centre);
         if (state == "pressed") QTest::mousePress(game->window, Qt::LeftButton, {}, centre);
         if (state == "focused" || state == "key held") button->SetFocus();
@@ -406,6 +409,30 @@ private slots:
             inkContrast(shot, word, letterItem->property("color").value<QColor>());
         if (state == "pressed") QTest::mouseRelease(game->window, Qt::LeftButton, {}, centre);
         QVERIFY(letters > 100);
+        if (state == "hovered") {
+            // (The glow was once drawn by the window's corner in the software renderer.)
+            const QRect around = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                     .toAlignedRect()
+                                     .adjusted(-24, -24, 24, 24);
+            const qreal dpr = shot.devicePixelRatio();
+            int changed = 0;
+            QPoint first;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    if (around.contains(QPoint(int(x / dpr), int(y / dpr)))) continue;
+                    const QRgb a = shot.pixel(x, y), b = unhovered.pixel(x, y);
+                    if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                            std::abs(qBlue(a) - qBlue(b)) >
+                        24) {
+                        if (!changed++) first = QPoint(x, y);
+                    }
+                }
+            QVERIFY2(changed == 0, qPrintable(QString("%1 pixels changed away from the button, "
+                                                      "the first at %2,%3")
+                                                  .arg(changed)
+                                                  .arg(first.x())
+                                                  .arg(first.y())));
+        }
         QVERIFY2(worstTenth >= 4.5, qPrintable(QString("contrast %1 : 1 (lowest %2 : 1)")
                                                    .arg(worstTenth, 0, 'f', 2)
                                                    .arg(lowest, 0, 'f', 2)));

@@ -489,8 +489,11 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
 namespace {
 // The halo's picture on the scene graph, with the texture it shows. The node
 // that draws it is kept from one picture to the next: the software renderer
-// places a node that replaces another in the same frame wrongly.
-class THaloNode : public QSGNode
+// places a node that replaces another in the same frame wrongly. It is a
+// (still) transform node because the software renderer places a node added
+// under a plain one by the window's corner, not by the item: a glow first
+// shown on hover was drawn at the top left.
+class THaloNode : public QSGTransformNode
 {
 public:
     std::unique_ptr<QSGTexture> texture;
