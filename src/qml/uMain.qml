@@ -24,8 +24,12 @@ Window {
     maximumHeight: 716
     flags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
            | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
-    x: Screen.virtualX + (Screen.width - width) / 2
-    y: Screen.virtualY + (Screen.height - height) / 2
+    // Centred by the constant size too: bound to width and height, every
+    // resize from outside (weston maximises whatever the hints) would move the
+    // window back to the middle, weston would size it again, and the two would
+    // go on at it for good.
+    x: Screen.virtualX + (Screen.width - minimumWidth) / 2
+    y: Screen.virtualY + (Screen.height - minimumHeight) / 2
     // What shows behind the content while it turns.
     color: "#2d3458"
 
