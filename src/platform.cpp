@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWindow>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,12 @@ void WatchDisplay(QtMsgType type, const QMessageLogContext &context, const QStri
 {
     if (text.startsWith(QLatin1String("The X11 connection broke")) ||
         text.startsWith(QLatin1String("The Wayland connection"))) {
+        // Qt's Wayland event thread and the UI thread can both notice at once:
+        // the first says it and ends the program, a later one waits for that.
+        static std::atomic_flag told = ATOMIC_FLAG_INIT;
+        if (told.test_and_set()) {
+            for (;;) ::pause();
+        }
         std::fputs(
             qPrintable(QLatin1String("tamblik: lost the graphical display: ") + text + u'\n'),
             stderr);

@@ -73,6 +73,14 @@ waitfor 300 grep -q "xserver listening on display" "$work/weston.log" ||
     fail "weston did not start with XWayland"
 waitfor 100 test -S "$XDG_RUNTIME_DIR/tamblik-test" || fail "no Wayland socket"
 xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+# Weston's X11 backend moves its pointer by the Xvfb pointer's steps. Started
+# under a pointer already there, it has kept its own off by a fixed offset,
+# and every click then landed elsewhere (the panel's launcher opened
+# terminals). Out of its window and back in, it is told where the pointer is.
+DISPLAY=$host xdotool mousemove 1250 1000
+sleep 0.2
+DISPLAY=$host xdotool mousemove 600 500
+sleep 0.2
 desktop=(WAYLAND_DISPLAY=tamblik-test DISPLAY="$xwayland" XDG_SESSION_TYPE=wayland)
 
 # Starts the program with the given environment and waits for its first frame.
@@ -102,6 +110,13 @@ turn() {
     # seen the pointer arrive there: move first, then press. A press it still
     # dropped starts no turn, and is made again.
     DISPLAY=$host xdotool mousemove $(($1 + 581)) $(($2 + 394))
+    # Over an X11 window, XWayland's pointer is weston's.
+    if [ -n "${3:-}" ]; then
+        local at
+        at=$(DISPLAY=$host xdotool getmouselocation | cut -d' ' -f1-2)
+        waitfor 20 test "$(DISPLAY=$xwayland xdotool getmouselocation | cut -d' ' -f1-2)" = "$at" ||
+            fail "weston's pointer is not where the Xvfb's is ($at)"
+    fi
     for _ in 1 2 3; do
         sleep 0.3
         DISPLAY=$host xdotool click 1
@@ -140,9 +155,11 @@ DISPLAY=$xwayland "$here/x11-message.py" maximize "$win"
 alive "after a maximise request"
 read -r x y w h < <(settled)
 echo "after a maximise request: $x,$y, $w x $h"
-# Weston's X11 window manager maximises on a request or a title double-click
-# whatever the size hints (and tells the window nothing of it): the game must
-# live through it and through the way back, and stay playable.
+# Weston grants the request whatever the size hints and says so in
+# _NET_WM_STATE: the game takes its normal state back, once.
+[ "$w.$h" = "797.716" ] || fail "after a maximise request the window is $w x $h, not 797 x 716"
+# A title double-click maximises too, but tells the window nothing of it: the
+# game must live through it and through the way back, and stay playable.
 doubleclick $((x + 398)) $((y - 12))
 alive "after a title double-click"
 read -r x y w h < <(settled)
@@ -150,7 +167,7 @@ echo "after a title double-click: $x,$y, $w x $h"
 doubleclick $((x + 398)) $((y - 12))
 alive "after a second title double-click"
 read -r x y w h < <(settled)
-turn "$x" "$y"
+turn "$x" "$y" x11
 alive "after the turn"
 # Closing through the frame, as its close button does; a close that comes
 # while Qt is busy is asked again.
