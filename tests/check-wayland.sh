@@ -155,9 +155,16 @@ DISPLAY=$xwayland "$here/x11-message.py" maximize "$win"
 alive "after a maximise request"
 read -r x y w h < <(settled)
 echo "after a maximise request: $x,$y, $w x $h"
-# Weston grants the request whatever the size hints and says so in
-# _NET_WM_STATE: the game takes its normal state back, once.
-[ "$w.$h" = "797.716" ] || fail "after a maximise request the window is $w x $h, not 797 x 716"
+# Weston grants the request whatever the size hints. The game must not fight
+# it over the size (they once traded sizes for good, until Xwayland died):
+# the window holds still, and so does the game, drawing next to nothing.
+frames() { grep -cE ' frame$' "$work/trace"; }
+before=$(frames)
+sleep 2
+read -r x2 y2 w2 h2 < <(geometry)
+[ "$x2.$y2.$w2.$h2" = "$x.$y.$w.$h" ] || fail "after a maximise request the window keeps changing"
+drawn=$(($(frames) - before))
+[ "$drawn" -le 10 ] || fail "after a maximise request the game drew $drawn frames in 2 s, still"
 # A title double-click maximises too, but tells the window nothing of it: the
 # game must live through it and through the way back, and stay playable.
 doubleclick $((x + 398)) $((y - 12))
