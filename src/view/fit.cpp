@@ -19,9 +19,9 @@ constexpr qreal kSmallest = 0.25;
 // How long after it first shows the window waits for a window manager's frame.
 constexpr int kSettleMs = 2000;
 
-QHash<const QQuickWindow *, const TWindowFit *> &fits()
+QHash<const QWindow *, const TWindowFit *> &fits()
 {
-    static QHash<const QQuickWindow *, const TWindowFit *> all;
+    static QHash<const QWindow *, const TWindowFit *> all;
     return all;
 }
 } // namespace
@@ -30,10 +30,9 @@ TWindowFit::TWindowFit(QObject *parent) : QObject(parent) {}
 
 TWindowFit::~TWindowFit()
 {
-    if (m_window && fits().value(m_window) == this) {
-        fits().remove(m_window);
-        emit static_cast<TWindowFit *>(notifier())->windowScaleChanged(m_window);
-    }
+    if (m_key && fits().value(m_key) == this) fits().remove(m_key);
+    if (auto *quick = qobject_cast<QQuickWindow *>(m_window))
+        emit static_cast<TWindowFit *>(notifier())->windowScaleChanged(quick);
 }
 
 qreal TWindowFit::ScaleFor(QSize content, QRect available, QMargins frame)
@@ -68,7 +67,13 @@ QObject *TWindowFit::notifier()
 void TWindowFit::attach(QQuickWindow *window)
 {
     m_window = window;
+    m_key = window;
     fits().insert(window, this);
+    // A window gone takes its entry along: another may be made at its address.
+    connect(window, &QObject::destroyed, this, [this] {
+        if (fits().value(m_key) == this) fits().remove(m_key);
+        m_key = nullptr;
+    });
     window->installEventFilter(this);
     refit(FrameGuess);
 }
@@ -121,7 +126,8 @@ void TWindowFit::refit(QMargins frame)
         m_scale = scale;
         emit scaleChanged();
     }
-    emit static_cast<TWindowFit *>(notifier())->windowScaleChanged(m_window);
+    emit static_cast<TWindowFit *>(notifier())
+        ->windowScaleChanged(static_cast<QQuickWindow *>(m_window.data()));
     // Centred on the available area, frame and all.
     if (available.isEmpty()) return;
     const QSize outer = size.grownBy(frame);

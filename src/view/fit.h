@@ -75,7 +75,11 @@ private:
     void refit(QMargins frame);
     Q_INVOKABLE void refitToFrame();
 
-    QPointer<QQuickWindow> m_window;
+    // A plain window pointer: the window's own destruction still sends it
+    // events, when it is no longer a Qt Quick window.
+    QPointer<QWindow> m_window;
+    // Its key among the fitted windows, until the window or this goes.
+    const QWindow *m_key = nullptr;
     qreal m_scale = 1;
     QSize m_size = ContentSize;
     QMargins m_frame = FrameGuess;
