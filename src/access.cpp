@@ -109,6 +109,8 @@ public:
     void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int /*position*/) override {}
+    // Both texts: the item's name and the like, and a stretch of its letters.
+    using QAccessibleInterface::text;
     QString text(int startOffset, int endOffset) const override
     {
         const QString all = shownText();
