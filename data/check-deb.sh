@@ -63,12 +63,27 @@ twice=$(uniq -d <<<"$all_names")
 names=$(uniq <<<"$all_names")
 need() { grep -qx "$1" <<<"$names" || fail "Depends lacks $1 ($2)"; }
 
+# The package that holds the library SONAME the packaged program links, as
+# dpkg-shlibdeps names it on this system (libqt6core6 on Debian 12,
+# libqt6core6t64 on Debian 13).
+package_of() {
+    local path
+    path=$(ldd "$work/root/usr/games/tamblik" | awk -v so="$1" '$1 == so { print $3; exit }')
+    [ -n "$path" ] || fail "the program does not link $1"
+    path=$(readlink -f "$path")
+    dpkg -S "$path" 2>/dev/null | head -n1 | cut -d: -f1 | grep . ||
+        fail "no package holds $path"
+}
+
 # What dpkg-shlibdeps works out from the binary.
 need libc6 "linked"
-need libqt6core6 "linked"
-need libqt6quick6 "linked"
-# What the program loads by name.
-need libqt6svg6 "holds the SVG image and icon plugins"
+qt_core=$(package_of libQt6Core.so.6)
+qt_quick=$(package_of libQt6Quick.so.6)
+qt_svg=$(package_of libQt6Svg.so.6)
+need "$qt_core" "linked"
+need "$qt_quick" "linked"
+# What the program loads by name; it also links it.
+need "$qt_svg" "holds the SVG image and icon plugins"
 need fonts-comic-neue "the labels' font"
 
 # Every QML module the layout imports, and what those load in turn (their

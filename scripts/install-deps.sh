@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Installs the Debian 12 packages this project builds, runs and tests with.
+# Installs the Debian packages this project builds, runs and tests with, on
+# Debian 12 (bookworm) and Debian 13 (trixie) alike: the names below are the
+# same on both.
 # Only what is missing is installed; sudo is used when not root.
 set -euo pipefail
 
@@ -20,12 +22,14 @@ packages=(
   fonts-comic-neue fonts-dejavu-core
   # The tests: private X and Wayland servers and what drives them, the install
   # and package checks, the static checks and valgrind, and a screen reader's
-  # AT-SPI bus and client.
+  # AT-SPI bus and client, and the screen reader itself.
   xvfb xauth xdotool imagemagick x11-utils openbox python3 perl
   weston xwayland qt6-wayland
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind
-  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca
+  # The Debian 13 stage: its root, and a compiler cache kept in it between runs.
+  debootstrap ccache
 )
 
 missing=()

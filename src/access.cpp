@@ -10,12 +10,16 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTextLayout>
+#include <QtGlobal>
 #include <QtQml/qqml.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // What Qt Quick offers a reader falls short in two places, so those items get
 // interfaces of their own:
@@ -301,8 +305,63 @@ public:
     using ItemAccessible::text;
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4 has no announcements. What Orca speaks of an object that shows,
+// without the focus going there, is a notification: its role and its name
+// ("notification piros: kacsa"). So the window keeps one notification, named
+// by the line to say and told as showing each time a line is said.
+class Notification : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Notification(QWindow *window) : QObject(window), m_window(window) {}
+
+    QWindow *window() const { return m_window; }
+    QString line() const { return m_line; }
+    void say(const QString &line)
+    {
+        m_line = line;
+        QAccessibleEvent told(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&told);
+    }
+
+private:
+    QWindow *const m_window;
+    QString m_line;
+};
+
+class NotificationAccessible : public QAccessibleObject
+{
+public:
+    explicit NotificationAccessible(Notification *notification) : QAccessibleObject(notification) {}
+
+    Notification *notification() const { return static_cast<Notification *>(object()); }
+
+    QWindow *window() const override { return notification()->window(); }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(notification()->window());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int /*index*/) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface * /*child*/) const override { return -1; }
+    QAccessibleInterface *childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+    QRect rect() const override { return {}; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? notification()->line() : QString();
+    }
+};
+#endif
+
 QAccessibleInterface *itemFactory(const QString & /*className*/, QObject *object)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (auto *notification = qobject_cast<Notification *>(object))
+        return new NotificationAccessible(notification);
+#endif
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) return nullptr;
     const QMetaObject *meta = item->metaObject();
@@ -367,6 +426,73 @@ void AnnounceScreens(QQuickWindow *window, TfrmMain &form)
             }
         },
         Qt::QueuedConnection);
+}
+
+void AnnouncePlay(QQuickWindow *window, TfrmMain &form)
+{
+    // Said only to a reader that listens, never moving the focus.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    WatchPlay(form, window, [window](const QString &line) {
+        if (!QAccessible::isActive()) return;
+        QAccessibleAnnouncementEvent told(window, line);
+        QAccessible::updateAccessibility(&told);
+    });
+#else
+    auto *notification = new Notification(window);
+    WatchPlay(form, window, [notification](const QString &line) {
+        if (QAccessible::isActive()) notification->say(line);
+    });
+#endif
+}
+
+void WatchPlay(TfrmMain &form, QObject *context, const std::function<void(const QString &)> &say)
+{
+    // A box that has faded in: its colour and the word it wants.
+    const std::pair<TEdit *, const char *> boxes[] = {
+        {form.edRed, "piros"}, {form.edGreen, "zöld"}, {form.edBlue, "kék"}};
+    for (const auto &[edit, colour] : boxes) {
+        auto whole = std::make_shared<bool>(edit->opacity() >= 1);
+        TLabel *target = form.TargetLabel(edit);
+        QObject::connect(edit, &TEdit::opacityChanged, context,
+                         [edit, target, colour = QString::fromUtf8(colour), whole, say] {
+                             const bool now = edit->opacity() >= 1;
+                             if (now && !*whole)
+                                 say(QStringLiteral("%1: %2").arg(colour, target->text()));
+                             *whole = now;
+                         });
+    }
+
+    // A lost life, with the lives left.
+    TLabel *life = form.lbLife;
+    TLabel *lifeText = form.lbLifeText;
+    auto lives = std::make_shared<QString>(life->text());
+    QObject::connect(life, &TLabel::textChanged, context, [life, lifeText, lives, say] {
+        bool wasNumber = false, isNumber = false;
+        const int was = lives->toInt(&wasNumber);
+        const int now = life->text().toInt(&isNumber);
+        *lives = life->text();
+        if (wasNumber && isNumber && now < was)
+            say(QStringLiteral("Hiba! %1 %2").arg(lifeText->text(), life->text()));
+    });
+
+    // The result, as it shows.
+    TLabel *status = form.lbStatus;
+    QObject::connect(status, &TLabel::visibleChanged, context, [status, say] {
+        if (status->visible()) say(status->text());
+    });
+
+    // The time at each full minute and every second of the last ten.
+    TLabel *time = form.lbTime;
+    TLabel *timeText = form.lbTimeText;
+    QObject::connect(
+        time, &TLabel::textChanged, context,
+        [time, timeText, say, clock = QRegularExpression(QStringLiteral("^(\\d\\d):(\\d\\d)$"))] {
+            const QRegularExpressionMatch match = clock.match(time->text());
+            if (!match.hasMatch()) return;
+            const int minutes = match.captured(1).toInt(), seconds = match.captured(2).toInt();
+            if ((minutes > 0 && seconds == 0) || (minutes == 0 && seconds > 0 && seconds <= 10))
+                say(QStringLiteral("%1 %2").arg(timeText->text(), time->text()));
+        });
 }
 
 void InstallAccessibility()

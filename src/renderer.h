@@ -6,10 +6,11 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 // Which of Qt Quick's renderers the program runs on.
-enum class TRenderer
+enum class TRenderer : std::uint8_t
 {
     QtDefault, // Qt's own choice: OpenGL through the graphics driver, or what the user set
     Software,  // Qt Quick's software renderer: QPainter into the window, no OpenGL

@@ -108,6 +108,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
         AskForFixedFrame(window);
         driveFlipFrames(window, form);
         AnnounceScreens(window, form);
+        AnnouncePlay(window, form);
         TraceIfAsked(window, form);
     }
     return window;

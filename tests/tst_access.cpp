@@ -6,6 +6,8 @@
 // its pixels and Qt's accessibility interfaces.
 #include "windowfixture.h"
 
+#include "access.h"
+
 #include <QAccessible>
 #include <QGenericMatrix>
 #include <QQmlApplicationEngine>
@@ -554,6 +556,65 @@ private slots:
         QCOMPARE(time->text(QAccessible::Name), QString("00:59"));
         form().NewWord(form().lbRed);
         QCOMPARE(word->text(QAccessible::Name), form().lbRed->text());
+    }
+
+    // What a reader is told of a game on Könnyű, every word typed right (two
+    // minutes) or none (one minute): the lines in the order they come, the
+    // focus left alone.
+    void playIsToldAsItGoes_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("won") << true;
+        QTest::newRow("lost") << false;
+    }
+    void playIsToldAsItGoes()
+    {
+        QFETCH(bool, typed);
+        TfrmMain &f = form();
+        QStringList lines;
+        QObject context;
+        WatchPlay(f, &context, [&lines](const QString &line) { lines << line; });
+        if (typed) f.adLength->setValue(-90);
+        QCOMPARE(f.lbLength->text(), QString(typed ? "2 perc" : "1 perc"));
+        startGame();
+        const QString firstRed = f.lbRed->text();
+        QStringList words;
+        for (int i = 0; i < 1300 && game->running(); ++i) {
+            for (TEdit *box : {f.edRed, f.edGreen, f.edBlue}) {
+                const QString word = f.TargetLabel(box)->text();
+                if (!words.contains(word)) words << word;
+                if (typed) box->setText(word);
+            }
+            game->clock.advance(100);
+            QVERIFY(f.btnEnd->focused());
+        }
+        QVERIFY(!game->running());
+
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(),
+                 QString(typed ? "Ennyi idő van hátra: 02:00" : "Ennyi idő van hátra: 01:00"));
+        QCOMPARE(lines.last(), QString(typed ? "Sikerült! :)" : "Nem sikerült! :("));
+        const QStringList boxes = lines.filter(QRegularExpression("^(piros|zöld|kék): "));
+        QVERIFY(boxes.size() >= 3);
+        QCOMPARE(boxes.first(), "piros: " + firstRed);
+        for (const QString &line : boxes)
+            QVERIFY2(words.contains(line.section(": ", 1)), qPrintable(line));
+        const QStringList lost = lines.filter(QRegularExpression("^Hiba! "));
+        const QStringList clock = lines.filter(QRegularExpression("^Ennyi idő"));
+        if (typed) {
+            QCOMPARE(lost, QStringList());
+            QStringList lastTen{"Ennyi idő van hátra: 02:00", "Ennyi idő van hátra: 01:00"};
+            for (int s = 10; s >= 1; --s)
+                lastTen << QString("Ennyi idő van hátra: 00:%1").arg(s, 2, 10, QChar('0'));
+            QCOMPARE(clock, lastTen);
+        } else {
+            QStringList lives;
+            for (int n = 4; n >= 0; --n)
+                lives << QString("Hiba! Ennyit ronthatsz még: %1").arg(n);
+            QCOMPARE(lost, lives);
+            QCOMPARE(clock, QStringList{"Ennyi idő van hátra: 01:00"});
+        }
+        QCOMPARE(boxes.size() + lost.size() + clock.size() + 1, lines.size());
     }
 
     void readerPressArmsABoxAsAClickDoes()

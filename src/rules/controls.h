@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
+
 class TClock;
 class TFocus;
 class TTabControl;
@@ -63,7 +65,7 @@ private:
     bool m_visible = true;
     const TTabControl *m_tabs = nullptr;
     const TTabItem *m_screen = nullptr;
-    enum class PressState
+    enum class PressState : std::uint8_t
     {
         None,
         Taken,
@@ -277,7 +279,7 @@ class TTabControl : public QObject
         TabPosition tabPosition READ tabPosition WRITE setTabPosition NOTIFY tabPositionChanged)
 
 public:
-    enum class TabPosition
+    enum class TabPosition : std::uint8_t
     {
         Top,
         None
@@ -393,7 +395,7 @@ class TLayer3D : public QObject
 
 public:
     // Screen: the 2D content keeps its pixel size when it faces the viewer.
-    enum class Projection
+    enum class Projection : std::uint8_t
     {
         Camera,
         Screen

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 class TTimer;
 
 // A box's phase, held in its timer's tag.
-enum TBoxPhase
+enum TBoxPhase : std::uint8_t
 {
     Waiting = 0,
     FadingIn = 1,
@@ -17,7 +18,7 @@ enum TBoxPhase
 };
 
 // A word box's focus mark, held in its own tag: only Armed lets it keep the keyboard.
-enum TFocusMark
+enum TFocusMark : std::uint8_t
 {
     NotArmed = 0,
     Armed = 1,

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <memory>
 
 class QSvgRenderer;
@@ -239,7 +240,7 @@ class TCalloutShape : public THalo
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
 
 public:
-    enum class Edge
+    enum class Edge : std::uint8_t
     {
         Bottom,
         Left
