@@ -10,7 +10,6 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <QtGlobal>
 #include <QtQml/qqml.h>
@@ -450,11 +449,12 @@ void WatchPlay(TfrmMain &form, QObject *context, const std::function<void(const 
     // A box that has faded in: its colour and the word it wants.
     const std::pair<TEdit *, const char *> boxes[] = {
         {form.edRed, "piros"}, {form.edGreen, "zöld"}, {form.edBlue, "kék"}};
-    for (const auto &[edit, colour] : boxes) {
+    for (const auto &box : boxes) {
+        TEdit *edit = box.first;
         auto whole = std::make_shared<bool>(edit->opacity() >= 1);
         TLabel *target = form.TargetLabel(edit);
         QObject::connect(edit, &TEdit::opacityChanged, context,
-                         [edit, target, colour = QString::fromUtf8(colour), whole, say] {
+                         [edit, target, colour = QString::fromUtf8(box.second), whole, say] {
                              const bool now = edit->opacity() >= 1;
                              if (now && !*whole)
                                  say(QStringLiteral("%1: %2").arg(colour, target->text()));
@@ -484,15 +484,16 @@ void WatchPlay(TfrmMain &form, QObject *context, const std::function<void(const 
     // The time at each full minute and every second of the last ten.
     TLabel *time = form.lbTime;
     TLabel *timeText = form.lbTimeText;
-    QObject::connect(
-        time, &TLabel::textChanged, context,
-        [time, timeText, say, clock = QRegularExpression(QStringLiteral("^(\\d\\d):(\\d\\d)$"))] {
-            const QRegularExpressionMatch match = clock.match(time->text());
-            if (!match.hasMatch()) return;
-            const int minutes = match.captured(1).toInt(), seconds = match.captured(2).toInt();
-            if ((minutes > 0 && seconds == 0) || (minutes == 0 && seconds > 0 && seconds <= 10))
-                say(QStringLiteral("%1 %2").arg(timeText->text(), time->text()));
-        });
+    QObject::connect(time, &TLabel::textChanged, context, [time, timeText, say] {
+        // "mm:ss", as the clock shows it.
+        const QString shown = time->text();
+        bool minutesRead = false, secondsRead = false;
+        const int minutes = QStringView(shown).left(2).toInt(&minutesRead);
+        const int seconds = QStringView(shown).mid(3).toInt(&secondsRead);
+        if (shown.size() != 5 || shown.at(2) != u':' || !minutesRead || !secondsRead) return;
+        if ((minutes > 0 && seconds == 0) || (minutes == 0 && seconds > 0 && seconds <= 10))
+            say(QStringLiteral("%1 %2").arg(timeText->text(), shown));
+    });
 }
 
 void InstallAccessibility()
