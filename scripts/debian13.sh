@@ -130,30 +130,22 @@ in_root() {
 
 mkdir -p "$(dirname "$root")"
 exec 9>"$root.lock"
-
-# Making, checking and installing take the lock alone; a run holds it shared,
-# so no other run remakes the root under it.
+# One run at a time: it checks or makes the root, then builds in the same
+# place each time, so the compiler cache kept in the root serves the next run.
 flock 9
 if ! root_is_sound; then
     make_root
 fi
-work=$(mktemp -d "$root/home/tamblik.XXXXXX")
+work=$root/home/tamblik
+rm -rf --one-file-system "$work"
+mkdir -p "$work"
 trap 'rm -rf --one-file-system "$work"' EXIT
 # The tree as it stands, uncommitted changes included, without build folders.
 git -C "$src" ls-files -z --cached --others --exclude-standard |
     (cd "$src" && tar --null -T - -cf -) | tar -xf - -C "$work"
-run=/home/$(basename "$work")
-in_root "cd $run && DEBIAN_FRONTEND=noninteractive ./scripts/install-deps.sh"
-[ "$prepare_only" = 1 ] && exit 0
-flock -s 9
 
-in_root "
-cd $run
-git init -q && git add -A
-echo '== Debian 13:' \$(. /etc/os-release && echo \$PRETTY_NAME), Qt \$(qtpaths6 --qt-query QT_VERSION 2>/dev/null || echo '?')
-export CCACHE_DIR=/var/cache/ccache
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build build --parallel 2
-ctest --test-dir build --output-on-failure
-./scripts/static-checks.sh build
-"
+if [ "$prepare_only" = 1 ]; then
+    in_root "cd /home/tamblik && ./scripts/debian13-inside.sh --prepare"
+else
+    in_root "cd /home/tamblik && ./scripts/debian13-inside.sh"
+fi

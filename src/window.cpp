@@ -93,11 +93,18 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
 {
     InstallAccessibility();
     InstallGameFontFallbacks();
-    engine.addImportPath(QStringLiteral("qrc:/"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // The modules' resources lie under Qt's own place for them, already on
+    // the import path (the build sets Qt's policy QTP0001 so).
+    const QString modules = QStringLiteral("qrc:/qt/qml/");
+#else
+    const QString modules = QStringLiteral("qrc:/");
+    engine.addImportPath(modules);
+#endif
     auto fit = std::make_unique<TWindowFit>();
     engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)},
                                  {QStringLiteral("fit"), QVariant::fromValue(fit.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/GameUi/qml/uMain.qml")));
+    engine.load(QUrl(modules + QStringLiteral("GameUi/qml/uMain.qml")));
     const QList<QObject *> roots = engine.rootObjects();
     auto *window = roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;
     if (window) {

@@ -120,11 +120,11 @@ private slots:
         connect(&timer, &TTimer::timeout, this, [&] {
             if (++fired == 3) timer.setEnabled(false);
         });
-        QTRY_COMPARE(fired, 3);
+        QVERIFY(QTest::qWaitFor([&] { return fired == 3; }));
         QTest::qWait(20);
         QCOMPARE(fired, 3);
         timer.setEnabled(true); // and it can run again afterwards
-        QTRY_VERIFY(fired > 3);
+        QVERIFY(QTest::qWaitFor([&] { return fired > 3; }));
     }
 
     void opacityIsSinglePrecisionWithinZeroAndOne_data()
