@@ -11,6 +11,7 @@
 #include "fit.h"
 #include "halo.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QScreen>
 
@@ -73,6 +74,40 @@ private slots:
         }
     }
 
+    // The window owns its fit: its scale is found through the window, and the
+    // fit goes with it. Changes are told through the application's relay.
+    void fitBelongsToItsWindow()
+    {
+        auto window = std::make_unique<QQuickWindow>();
+        QCOMPARE(TWindowFit::of(window.get()), nullptr);
+        QCOMPARE(TWindowFit::scaleOf(window.get()), 1.0);
+        QObject *relay = TWindowFit::notifier();
+        QCOMPARE(relay->parent(), QCoreApplication::instance());
+        QCOMPARE(TWindowFit::notifier(), relay);
+        QSignalSpy told(static_cast<TWindowFit *>(relay), &TWindowFit::windowScaleChanged);
+
+        QPointer<TWindowFit> fit = new TWindowFit;
+        fit->attach(window.get());
+        QCOMPARE(fit->parent(), window.get());
+        QCOMPARE(TWindowFit::of(window.get()), fit.data());
+        const QRect available = window->screen()->availableGeometry();
+        QCOMPARE(fit->scale(), TWindowFit::ScaleFor(kContent, available, TWindowFit::FrameGuess));
+        QCOMPARE(TWindowFit::scaleOf(window.get()), fit->scale());
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.last().at(0).value<const QQuickWindow *>(), window.get());
+
+        // Taken away from a window that stays, it leaves the window at 1.
+        delete fit.data();
+        QCOMPARE(TWindowFit::of(window.get()), nullptr);
+        QCOMPARE(TWindowFit::scaleOf(window.get()), 1.0);
+        QCOMPARE(told.count(), 2);
+
+        fit = new TWindowFit;
+        fit->attach(window.get());
+        window.reset();
+        QVERIFY(fit.isNull());
+    }
+
     void windowFitsItsScreen()
     {
         const QByteArray screenSize = qgetenv("TAMBLIK_FIT_SCREEN");
@@ -107,8 +142,7 @@ private slots:
         const qreal ratio = w->effectiveDevicePixelRatio() * s;
         QList<THalo *> shown;
         forEachItem(w->contentItem(), [&](QQuickItem *item) {
-            if (auto *halo = qobject_cast<THalo *>(item); halo && halo->isVisible())
-                shown << halo;
+            if (auto *halo = qobject_cast<THalo *>(item); halo && halo->isVisible()) shown << halo;
         });
         QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
         for (THalo *halo : std::as_const(shown))
