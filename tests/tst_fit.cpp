@@ -4,7 +4,7 @@
 // The window fits the screen it opens on. The factor's arithmetic runs
 // anywhere; the window itself is checked on screens of their own under a
 // window manager (tests/fit-screen.sh gives TAMBLIK_FIT_SCREEN), where a short
-// game is played by clicks at the scaled places.
+// game is played by clicks where the scaled layout shows the controls.
 
 #include "windowfixture.h"
 
@@ -20,12 +20,6 @@
 
 namespace {
 constexpr QSize kContent(797, 716);
-constexpr QPoint kStartButton(432 + 57 + 92, 176 + 190 + 28);
-
-QPoint scaled(QPoint p, qreal s)
-{
-    return {int(std::lround(p.x() * s)), int(std::lround(p.y() * s))};
-}
 
 void forEachItem(QQuickItem *item, const std::function<void(QQuickItem *)> &f)
 {
@@ -150,7 +144,7 @@ private slots:
 
         // A short game by clicks at the scaled places.
         TfrmMain &f = *game.form;
-        QTest::mouseClick(w, Qt::LeftButton, {}, scaled(kStartButton, s));
+        QTest::mouseClick(w, Qt::LeftButton, {}, game.centre("btnStart"));
         QVERIFY(f.FViewport);
         for (int i = 0; i < 30 && f.FViewport; ++i)
             game.frames.run(190, 190);
@@ -158,7 +152,7 @@ private slots:
         QVERIFY(game.running());
         const qint64 started = game.clock.now();
         game.clock.advanceTo(started + 700); // red is fully shown
-        QTest::mouseClick(w, Qt::LeftButton, {}, scaled(game.boxCentre(f.edRed), s));
+        QTest::mouseClick(w, Qt::LeftButton, {}, game.boxCentre(f.edRed));
         QVERIFY(f.edRed->focused());
         const QString word = f.lbRed->text();
         for (QChar ch : word)
