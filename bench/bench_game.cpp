@@ -23,8 +23,10 @@ private slots:
             RandSeed(1);
             form.adDifficulty->setValue(90);
             form.adLength->setValue(90);
-            form.ResetGameScreen();
-            form.StartGame();
+            // START as the player presses it, the turn run by the form.
+            form.btnStart->Click();
+            while (form.FViewport && clock.step()) {
+            }
             while (form.tmrTime->enabled() && clock.step()) {
                 for (TEdit *e : {form.edRed, form.edGreen, form.edBlue}) {
                     const QString word = form.TargetLabel(e)->text();

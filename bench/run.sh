@@ -60,26 +60,17 @@ fi
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || fail "--rounds wants a positive whole number"
 [[ $scale =~ ^[1-9]([.][0-9]+)?$ ]] || fail "--scale wants a factor such as 1 or 2"
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
+# shellcheck source=../scripts/display.sh
+. "$(dirname "$0")/../scripts/display.sh"
+work=$display_work
 bot_pid=
-cleanup() {
-    for pid in $bot_pid $app_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+app_pid=
 chmod 700 "$work"
 
 # A screen large enough for the whole window at the chosen scale.
 screen_w=$(awk -v s="$scale" 'BEGIN { printf "%d", 1280 * s }')
 screen_h=$(awk -v s="$scale" 'BEGIN { printf "%d", 1024 * s }')
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+display_xvfb "${screen_w}x${screen_h}x24" || fail "Xvfb did not start"
 export XDG_RUNTIME_DIR=$work
 export QT_SCALE_FACTOR=$scale
 unset QT_QUICK_BACKEND QMLSCENE_DEVICE QSG_RHI_BACKEND LIBGL_ALWAYS_SOFTWARE GALLIUM_DRIVER
@@ -117,12 +108,12 @@ launch() {
     esac
     env "${choice[@]}" TAMBLIK_TRACE="$work/trace" "$1" >"$work/app.log" 2>&1 &
     app_pid=$!
+    display_adopt "$app_pid"
     wait_for ' frame$' 30
     first_ms=$(awk -v t0="$started" -v t="$(moment ' frame$')" 'BEGIN { printf "%.1f", (t - t0) / 1000 }')
 }
 stop_app() { # program name, round
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
+    display_kill "$app_pid"
     app_pid=
     [[ -z $keep ]] || cp "$work/trace" "$keep/$1-$backend-$scale-$2.trace"
 }
@@ -151,13 +142,16 @@ run_bare() {
 # Reads each box's word off the trace as it is shown, clicks the box and types
 # it; ends with the program.
 play_bot() {
-    local wid=$1 seen=0 lines
+    local wid=$1 seen=0 lines board_x board_y
+    # The board's top left corner in the window: the trace tells its centre and size.
+    read -r board_x board_y < <(awk '$2 == "place" && $3 == "pnlGame" { x = $4 - $6 / 2; y = $5 - $7 / 2 }
+        END { printf "%d %d\n", x + 0.5, y + 0.5 }' "$work/trace")
     while kill -0 "$app_pid" 2>/dev/null; do
         lines=$(wc -l <"$work/trace")
         if ((lines > seen)); then
             sed -n "$((seen + 1)),${lines}p" "$work/trace" | while read -r _ what _ x y word; do
                 [[ $what == shown ]] || continue
-                click "$wid" $((184 + x)) $((80 + y)) # the board's place in the window
+                click "$wid" $((board_x + x)) $((board_y + y))
                 xdotool type --delay 40 "$word"
             done
             seen=$lines
@@ -175,10 +169,13 @@ run_game() {
     local wid
     wid=$(xdotool search --name 'Quorvel - Tamblik!' | head -1)
     [[ -n $wid ]] || fail "the game's window was not found"
-    click "$wid" 581 394 # START
+    local start
+    start=$(display_place "$work/trace" btnStart 200) || fail "the trace tells no place of START"
+    click "$wid" $start # START
     wait_for 'game-start' 20
     play_bot "$wid" &
     bot_pid=$!
+    display_adopt "$bot_pid"
     # Play: CPU and frames over 50 s of the game, from 2 s after its start.
     sleep 2
     local c0 t0 c1 t1
@@ -190,8 +187,7 @@ run_game() {
         END { printf "%.2f", n / ((b - a) / 1e6) }' "$work/trace")"
     wait_for 'game-stop' 40 # won at 00:00, or lost if the bot fell behind
     record "$1" game game_won "$(grep -c 'tick time 00:00' "$work/trace" || true)"
-    kill "$bot_pid" 2>/dev/null || true
-    wait "$bot_pid" 2>/dev/null || true
+    display_kill "$bot_pid"
     bot_pid=
     record "$1" game peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
     stop_app game "$1"

@@ -36,21 +36,10 @@ done
 game=$build/src/tamblik
 [[ -x $game ]] || fail "no build in $build"
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    for pid in $app_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 2560x2048x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+# shellcheck source=../scripts/display.sh
+. "$(dirname "$0")/../scripts/display.sh"
+work=$display_work
+display_xvfb 2560x2048x24 || fail "Xvfb did not start"
 export XDG_RUNTIME_DIR=$work QT_SCALE_FACTOR=$scale
 case $backend in
 software) export QT_QUICK_BACKEND=software ;;
@@ -60,6 +49,7 @@ esac
 TAMBLIK_TRACE=$work/trace valgrind --tool=callgrind --callgrind-out-file="$work/out" \
     "$game" >"$work/app.log" 2>&1 &
 app_pid=$!
+display_adopt "$app_pid"
 for _ in $(seq 1200); do
     [[ $(grep -c ' frame$' "$work/trace" 2>/dev/null || true) -ge 3 ]] && break
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(tail -3 "$work/app.log")"
@@ -68,7 +58,6 @@ done
 # callgrind writes its counts when the program ends, by a signal too.
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
-app_pid=
 [[ -s $work/out ]] || fail "callgrind wrote nothing: $(tail -3 "$work/app.log")"
 [[ -z $keep ]] || cp "$work/out" "$keep"
 

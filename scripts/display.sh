@@ -9,6 +9,8 @@
 #   display_spawn NAME COMMAND...      # anything else, its output in $display_work/NAME.log
 #   display_wait TRIES COMMAND...      # COMMAND until it succeeds, 0.1 s apart
 #   display_kill PID                   # one of them, before the end
+#   display_adopt PID                  # something started otherwise, ended with the rest
+#   display_place TRACE NAME [TRIES]   # "X Y": where the program shows a control
 #
 # Everything started through it is ended by PID, newest first, when the
 # script exits (display_stop, set as the EXIT trap; a script with a trap of its
@@ -20,9 +22,11 @@ display_pids=()
 display_pid=""
 
 display_stop() {
-    local i
+    local i live
+    # Only what is still a child of ours: a PID waited for may be another's by now.
+    live=" $(jobs -p | tr '\n' ' ') "
     for ((i = ${#display_pids[@]} - 1; i >= 0; i--)); do
-        kill "${display_pids[i]}" 2>/dev/null || true
+        [[ $live == *" ${display_pids[i]} "* ]] && kill "${display_pids[i]}" 2>/dev/null || true
     done
     # Every background child here is one of ours.
     wait 2>/dev/null || true
@@ -50,9 +54,18 @@ display_spawn() { # NAME COMMAND...
     display_pids+=("$display_pid")
 }
 
+display_adopt() { # PID
+    display_pids+=("$1")
+}
+
 display_kill() { # PID
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
+    local i
+    for i in "${!display_pids[@]}"; do
+        [ "${display_pids[i]}" = "$1" ] && unset 'display_pids[i]'
+    done
+    display_pids=("${display_pids[@]}")
 }
 
 # Starts Xvfb on a display number it picks itself (-displayfd), so that runs
@@ -84,4 +97,20 @@ display_openbox() { # [RC.XML]
 
 display_has_wm() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+# Where the program shows a control (its form name: btnStart, btnEnd,
+# adDifficulty, pnlGame, ...): "X Y", its centre in the window's own
+# coordinates, as the program's trace tells it once the first frame is drawn
+# (TAMBLIK_TRACE=TRACE; the last place told wins). Waits up to TRIES tenths of a
+# second (default 600) for it. Through QT_SCALE_FACTOR, X pixels are that many
+# times these.
+display_place() { # TRACE NAME [TRIES]
+    display_wait "${3:-600}" display_place_now "$1" "$2" ||
+        { echo "display.sh: the trace $1 tells no place of $2" >&2; return 1; }
+}
+
+display_place_now() { # TRACE NAME
+    awk -v name="$2" '$2 == "place" && $3 == name { at = $4 " " $5 }
+        END { if (at == "") exit 1; print at }' "$1" 2>/dev/null
 }

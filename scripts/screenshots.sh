@@ -11,26 +11,20 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release --parallel --target tamblik >/dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-sleep 1
-
-XDG_RUNTIME_DIR=$(mktemp -d) ./build-release/src/tamblik &
-game=$!
+# shellcheck source=display.sh
+. scripts/display.sh
+display_xvfb 1280x1024x24
+trace=$display_work/trace
+XDG_RUNTIME_DIR=$display_work TAMBLIK_TRACE=$trace ./build-release/src/tamblik &
+display_adopt $!
 wid=""
 for _ in $(seq 50); do
     wid=$(xdotool search --name "Quorvel - Tamblik!" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
     sleep 0.2
 done
 [ -n "$wid" ] || { echo "the game window did not appear" >&2; exit 1; }
+read -r start_x start_y < <(display_place "$trace" btnStart)
+read -r dial_x dial_y < <(display_place "$trace" adDifficulty)
 sleep 1.5
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
@@ -38,10 +32,10 @@ shot() { import -window "$wid" "docs/$1.png"; }
 
 mkdir -p docs
 # Difficulty "Normál": press below the knob's centre.
-click 525 255
+click "$dial_x" $((dial_y + 15))
 sleep 0.5
 shot menu
-click 581 394 # START
+click "$start_x" "$start_y" # START
 sleep 0.25
 shot flip
 sleep 9 # the flip, then all three boxes come out

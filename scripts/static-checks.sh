@@ -48,7 +48,7 @@ fi
 
 echo "== clazy"
 # Our own headers are checked where they are included; Qt's are not.
-export CLAZY_HEADER_FILTER='/(src|src/rules|tests|bench)/[^/]+\.h$'
+export CLAZY_HEADER_FILTER='/(src|src/[a-z]+|tests|bench)/[^/]+\.h$'
 export CLAZY_IGNORE_DIRS='.*/(_autogen|\.rcc|\.qt)/.*|/usr/.*'
 clazy_out=$(printf '%s\n' "${sources[@]}" |
     xargs -P "$jobs" -n 1 clazy-standalone -p "$build" -checks=level0,level1 \

@@ -18,20 +18,17 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" --target tamblik
 log=$(realpath -m "$build/valgrind.log")
 
-if [ -z "${DISPLAY_READY:-}" ]; then
-    export DISPLAY_READY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-runtime=$(mktemp -d)
-export XDG_RUNTIME_DIR=$runtime QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic
+# shellcheck source=display.sh
+. scripts/display.sh
+display_xvfb 1280x1024x24
 # A window manager answers the close as a desktop does.
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-valgrind --tool=memcheck --log-file="$log" --num-callers=30 --fullpath-after= \
+display_openbox
+trace=$display_work/trace
+export XDG_RUNTIME_DIR=$display_work QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic
+TAMBLIK_TRACE=$trace valgrind --tool=memcheck --log-file="$log" --num-callers=30 --fullpath-after= \
     -v --suppressions=scripts/valgrind.supp "$build/src/tamblik" &
 pid=$!
+display_adopt "$pid"
 
 # Politely, as a window manager would: WM_DELETE_WINDOW.
 close_window() { python3 tests/x11-message.py close "$1"; }
@@ -52,26 +49,32 @@ if [ -z "$win" ]; then
     kill "$pid" 2>/dev/null || true
     exit 1
 fi
+# Where the controls are, as the program tells once it has drawn.
+read -r start_x start_y < <(display_place "$trace" btnStart 2400)
+read -r end_x end_y < <(display_place "$trace" btnEnd)
+read -r dial_x dial_y < <(display_place "$trace" adDifficulty)
+read -r board_x board_y < <(display_place "$trace" pnlGame)
 sleep 5
 
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep "${3:-1}"; }
 # START; the flip takes a while under valgrind.
-click 581 394 15
-# Clicks over the board's cells and some typing, whatever box is there.
-for y in 130 330 530; do
-    for x in 234 434 634; do
-        click $x $y 0.3
+click "$start_x" "$start_y" 15
+# Clicks over the board's cells and some typing, whatever box is there: a
+# 200-pixel grid about the board's middle.
+for dy in -250 -50 150; do
+    for dx in -250 -50 150; do
+        click $((board_x + dx)) $((board_y + dy)) 0.3
         xdotool type --delay 50 "abcd"
     done
 done
 xdotool key Tab Tab space
 sleep 15
-# VÉGE, back on the menu, the dial and START again.
-click 90 439 15
-click 525 225 2
+# VÉGE, back on the menu, the dial (above its knob's centre) and START again.
+click "$end_x" "$end_y" 15
+click "$dial_x" $((dial_y - 15)) 2
 xdotool key Right Right
-click 581 394 15
-click 434 330 1
+click "$start_x" "$start_y" 15
+click $((board_x - 50)) $((board_y - 50)) 1
 xdotool type --delay 50 "xyz"
 sleep 3
 # A close can come before Qt is ready to take it (it is then dropped), so it

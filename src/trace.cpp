@@ -6,11 +6,13 @@
 #include "uMain.h"
 
 #include <QByteArray>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -39,6 +41,25 @@ private:
     std::mutex m_mutex;
 };
 
+// Where the layout puts each item that has a name (the controls carry their
+// form names): its centre and size in window coordinates, for the scripts
+// that click on them. Written as the layout stands, not mid-turn.
+void writePlaces(TTrace &trace, const QQuickWindow &window)
+{
+    QList<QQuickItem *> todo = window.contentItem()->childItems();
+    while (!todo.isEmpty()) {
+        const QQuickItem *item = todo.takeFirst();
+        todo << item->childItems();
+        if (item->objectName().isEmpty()) continue;
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        trace.write("place " + item->objectName().toUtf8() + ' ' +
+                    QByteArray::number(qRound(r.center().x())) + ' ' +
+                    QByteArray::number(qRound(r.center().y())) + ' ' +
+                    QByteArray::number(qRound(r.width())) + ' ' +
+                    QByteArray::number(qRound(r.height())));
+    }
+}
+
 QByteArray boxName(const TfrmMain &form, const TTimer *timer)
 {
     if (timer == form.tmrRed) return "red";
@@ -61,6 +82,19 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [trace] { trace->write("frame"); },
         Qt::DirectConnection);
+    // The places once the first frame is shown, and again whenever the fit
+    // gives the window another size.
+    auto placesWritten = std::make_shared<QMetaObject::Connection>();
+    *placesWritten = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [trace, window, placesWritten] {
+            QObject::disconnect(*placesWritten);
+            writePlaces(*trace, *window);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(window, &QWindow::widthChanged, window, [trace, window] {
+        if (window->isExposed()) writePlaces(*trace, *window);
+    });
     // Which renderer draws, as chosen for this machine or by the user.
     QObject::connect(
         window, &QQuickWindow::sceneGraphInitialized, window,

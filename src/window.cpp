@@ -109,9 +109,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
     auto *window = roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;
     if (window) {
         // The window owns it from now on.
-        TWindowFit *fitted = fit.release();
-        fitted->setParent(window);
-        fitted->attach(window);
+        fit.release()->attach(window);
         AskForFixedFrame(window);
         driveFlipFrames(window, form);
         AnnounceScreens(window, form);

@@ -9,17 +9,12 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../scripts/display.sh
+. "$here/../scripts/display.sh"
 
-work=$(mktemp -d)
+work=$display_work
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err" >&2; exit 1; }
 
 # Without a display the program says so in one line and ends with status 1:
@@ -47,7 +42,7 @@ start() {
     rm -f "$work/trace"
     env "$@" TAMBLIK_TRACE="$work/trace" "$program" >"$work/out" 2>"$work/err" </dev/null &
     pid=$!
-    pids+=("$pid")
+    display_adopt "$pid"
     for _ in $(seq 600); do
         grep -q ' frame$' "$work/trace" 2>/dev/null && return
         kill -0 "$pid" 2>/dev/null || fail "the program ended before drawing (${*})"
@@ -75,17 +70,11 @@ for sig in TERM INT; do
     ends_with 0 "offscreen, SIG$sig"
 done
 
-# A private X server, started here so that it can be killed.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-pids+=("$xvfb")
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-x11=(-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$(head -n1 "$work/display")")
-
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
+# A private X server, started here so that it can be killed, and openbox.
+display_xvfb 1280x1024x24 || fail "Xvfb did not start"
+xvfb=$display_xvfb_pid
+x11=(-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$DISPLAY")
+display_openbox || fail "openbox did not start"
 find_window() {
     win=""
     for _ in $(seq 100); do
@@ -118,7 +107,8 @@ done
 # away: one line says so and the program ends with status 1, without a crash.
 start "${x11[@]}"
 find_window
-xdotool mousemove --window "$win" 581 394 click 1
+read -r x y < <(display_place "$work/trace" btnStart) || fail "the trace tells no place of START"
+xdotool mousemove --window "$win" "$x" "$y" click 1
 for _ in $(seq 100); do grep -q ' flip-start$' "$work/trace" && break; sleep 0.1; done
 grep -q ' flip-start$' "$work/trace" || fail "START did not turn the content"
 kill "$xvfb"

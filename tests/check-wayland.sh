@@ -31,16 +31,11 @@ if [ -z "${WAYLAND_CHECK_RUN:-}" ]; then
     exit "$status"
 fi
 
-work=$(mktemp -d)
+# shellcheck source=../scripts/display.sh
+. "$here/../scripts/display.sh"
+work=$display_work
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -s "$work/err" ] && sed 's/^/  program: /' "$work/err" >&2
@@ -58,17 +53,15 @@ waitfor() { # TRIES CONDITION...
     return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-waitfor 100 test -s "$work/display" || fail "Xvfb did not start"
-host=":$(head -n1 "$work/display")"
+display_xvfb 1280x1024x24 || fail "Xvfb did not start"
+host=$DISPLAY
 
 # No idle lock screen: the game sits still while the test looks at it.
 DISPLAY=$host weston --backend=x11-backend.so --width=1200 --height=950 --use-pixman \
     --socket=tamblik-test --no-config --idle-time=0 --xwayland --log="$work/weston.log" \
     >/dev/null 2>"$work/weston.err" &
 weston=$!
-pids+=("$weston")
+display_adopt "$weston"
 waitfor 300 grep -q "xserver listening on display" "$work/weston.log" ||
     fail "weston did not start with XWayland"
 waitfor 100 test -S "$XDG_RUNTIME_DIR/tamblik-test" || fail "no Wayland socket"
@@ -89,7 +82,7 @@ start() {
     env -u QT_QPA_PLATFORM "${desktop[@]}" "$@" TAMBLIK_TRACE="$work/trace" "$program" \
         >"$work/out" 2>"$work/err" </dev/null &
     pid=$!
-    pids+=("$pid")
+    display_adopt "$pid"
     waitfor 600 traced frame || fail "no frame drawn (${*})"
 }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -109,7 +102,10 @@ turn() {
     # Weston hands a press to the window under the pointer only once it has
     # seen the pointer arrive there: move first, then press. A press it still
     # dropped starts no turn, and is made again.
-    DISPLAY=$host xdotool mousemove $(($1 + 581)) $(($2 + 394))
+    local start_x start_y
+    read -r start_x start_y < <(display_place "$work/trace" btnStart) ||
+        fail "the trace tells no place of START"
+    DISPLAY=$host xdotool mousemove $(($1 + start_x)) $(($2 + start_y))
     # Over an X11 window, XWayland's pointer is weston's.
     if [ -n "${3:-}" ]; then
         local at

@@ -22,6 +22,8 @@ struct Game
 {
     TVirtualClock clock;
     TfrmMain form{clock};
+    // When the last game started: the tests give times into the game.
+    qint64 started = 0;
 
     explicit Game(std::uint32_t seed = 1)
     {
@@ -32,14 +34,26 @@ struct Game
     void setDifficulty(float dialValue) { form.adDifficulty->setValue(dialValue); }
     void setLength(float dialValue) { form.adLength->setValue(dialValue); }
 
-    // What the screen flip does around the start of a game.
+    // Starts a game as the player does: VÉGE first when the game screen is
+    // shown, then START, each turn run on the clock to its end by the form.
     void start()
     {
-        form.tcMain->setActiveTab(form.tiGame);
-        form.btnEnd->SetFocus();
-        form.ResetGameScreen();
-        form.StartGame();
+        if (form.tcMain->activeTab() == form.tiGame) press(form.btnEnd);
+        press(form.btnStart);
+        started = clock.now();
     }
+
+    // Presses a button and lets the flip it starts run to its end.
+    void press(TButton *button)
+    {
+        button->Click();
+        while (form.FViewport && clock.step()) {
+        }
+    }
+
+    // Moves the clock to a time into the game, firing what falls due on the way.
+    void at(qint64 msIntoGame) { clock.advanceTo(started + msIntoGame); }
+    qint64 inGame() const { return clock.now() - started; }
 
     bool running() const { return timersRunning(form); }
 

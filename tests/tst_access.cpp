@@ -23,10 +23,6 @@
 #include <optional>
 
 namespace {
-constexpr QRect kStartButton(432 + 57, 176 + 190, 185, 57);
-constexpr QRect kDifficultyDial(432 + 73, 176 + 40, 41, 49);
-constexpr QRect kLengthDial(432 + 73, 176 + 113, 41, 49);
-constexpr QRect kEndButton(16 + 22, 360 + 47, 105, 65);
 constexpr QRgb kRing = 0xff6a1b9a;
 
 // What a screen reader is told, from the window down.
@@ -348,7 +344,7 @@ private slots:
         QFETCH(int, wheel);
         QFETCH(float, to);
         TArcDial *dial = length ? form().adLength : form().adDifficulty;
-        const QRect place = length ? kLengthDial : kDifficultyDial;
+        const QRect place = rectOf(game->window, length ? "adLength" : "adDifficulty");
         dial->setValue(from);
         dial->SetFocus();
         if (key) {
@@ -389,12 +385,11 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, before);
         TfrmMain &f = form();
-        const QMap<QString, std::pair<TControl *, QRect>> controls{
-            {"btnStart", {f.btnStart, kStartButton}},
-            {"adDifficulty", {f.adDifficulty, kDifficultyDial}},
-            {"adLength", {f.adLength, kLengthDial}},
-            {"btnEnd", {f.btnEnd, kEndButton}},
-            {"edBlue", {f.edBlue, {}}}};
+        const QMap<QString, TControl *> controls{{"btnStart", f.btnStart},
+                                                 {"adDifficulty", f.adDifficulty},
+                                                 {"adLength", f.adLength},
+                                                 {"btnEnd", f.btnEnd},
+                                                 {"edBlue", f.edBlue}};
         if (control == "btnEnd" || control == "edBlue") {
             startGame();
             showBox(f.edBlue);
@@ -407,11 +402,11 @@ private slots:
                 c->SetFocus();
             QVERIFY(c->focused());
         };
-        const auto [target, known] = controls.value(control);
+        TControl *target = controls.value(control);
         const QRect place = target == f.edBlue
                                 ? QRect(game->boxCentre(f.edBlue) - QPoint(40, 40), QSize(81, 81))
-                                : known;
-        focus(controls.value(before).first);
+                                : rectOf(game->window, control);
+        focus(controls.value(before));
         QCOMPARE(countNear(game->window->grabWindow(), place, QColor(kRing), 40), 0);
 
         focus(target);

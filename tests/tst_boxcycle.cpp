@@ -19,9 +19,9 @@ private slots:
         const QList<std::pair<TTimer *, qint64>> starts{
             {f.tmrRed, 1}, {f.tmrGreen, 3000}, {f.tmrBlue, 6000}};
         for (auto [timer, at] : starts) {
-            game.clock.advanceTo(at - 1);
+            game.at(at - 1);
             QCOMPARE(timer->tag(), int(Waiting));
-            game.clock.advanceTo(at);
+            game.at(at);
             QCOMPARE(timer->tag(), int(FadingIn));
             QCOMPARE(timer->interval(), 100);
         }
@@ -48,23 +48,23 @@ private slots:
             {11001, 0.2f, FadingOut},
         };
         for (const Tick &t : ticks) {
-            game.clock.advanceTo(t.at);
+            game.at(t.at);
             QVERIFY2(qFuzzyCompare(1.0f + f.edRed->opacity(), 1.0f + t.opacity),
                      qPrintable(QString("%1 ms: %2").arg(t.at).arg(f.edRed->opacity())));
             QCOMPARE(f.tmrRed->tag(), t.phase);
         }
         // Five steps of 0.2 in single precision leave a crumb above 0, so the
         // fade-out takes a sixth step, and the check comes on the tick after.
-        game.clock.advanceTo(11101);
+        game.at(11101);
         QVERIFY(f.edRed->opacity() > 0.0f && f.edRed->opacity() < 1e-6f);
-        game.clock.advanceTo(11201);
+        game.at(11201);
         QCOMPARE(f.edRed->opacity(), 0.0f);
         QCOMPARE(f.tmrRed->tag(), int(FadingOut));
         QCOMPARE(f.lbRed->text(), word);
 
-        game.clock.advanceTo(11300);
+        game.at(11300);
         QCOMPARE(f.FLife, 5);
-        game.clock.advanceTo(11301); // the check: nothing was typed
+        game.at(11301); // the check: nothing was typed
         QCOMPARE(f.FLife, 4);
         QCOMPARE(f.lbLife->text(), QString("4"));
         QCOMPARE(f.edRed->tag(), 3);
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(f.tmrRed->enabled());
         QVERIFY(f.lbRed->text() != word || f.lbRed->text().size() == 4);
         // From the check it goes straight on to fading in, no second wait.
-        game.clock.advanceTo(11401);
+        game.at(11401);
         QVERIFY(qFuzzyCompare(f.edRed->opacity(), 0.2f));
     }
 
@@ -107,11 +107,11 @@ private slots:
             if (how == "^") return word.left(1).toUpper() + word.mid(1);
             return how;
         };
-        game.clock.advanceTo(5000); // shown
+        game.at(5000); // shown
         typeInto(f.edRed, spell(early));
-        game.clock.advanceTo(11250); // faded to 0, check still to come
+        game.at(11250); // faded to 0, check still to come
         f.edRed->setText(spell(late));
-        game.clock.advanceTo(11301);
+        game.at(11301);
         QCOMPARE(f.FLife, lives);
     }
 
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(lives.count(), 5); // 4, 3, 2, 1, 0
         QCOMPARE(f.FLife, 0);
         // Red, green, blue, red, green forgiven; blue's second check loses.
-        QCOMPARE(game.clock.now(), 28600);
+        QCOMPARE(game.inGame(), 28600);
         QCOMPARE(f.lbStatus->text(), QString("Nem sikerült! :("));
         QVERIFY(f.lbStatus->visible());
         for (TLabel *l : {f.lbLifeText, f.lbTimeText, f.lbLife, f.lbTime})
@@ -144,9 +144,9 @@ private slots:
         TfrmMain &f = game.form;
         f.FLife = 0;
         const QString word = f.lbRed->text();
-        game.clock.advanceTo(5000);
+        game.at(5000);
         typeInto(f.edRed, word);
-        game.clock.advanceTo(11301);
+        game.at(11301);
         QVERIFY(!f.tmrRed->enabled());
         QCOMPARE(f.edRed->opacity(), 0.0f);
         QCOMPARE(f.edRed->text(), word); // not placed anew
@@ -163,13 +163,13 @@ private slots:
         game.start();
         TfrmMain &f = game.form;
         f.FLife = 1;
-        game.clock.advanceTo(11301); // red, empty: 1 -> 0, and red stops
+        game.at(11301); // red, empty: 1 -> 0, and red stops
         QCOMPARE(f.FLife, 0);
         QCOMPARE(f.lbLife->text(), QString("0"));
         QVERIFY(!f.tmrRed->enabled());
         QVERIFY(f.tmrGreen->enabled());
         game.playUntilEnd(60000); // green's mismatch loses
-        QCOMPARE(game.clock.now(), 14300);
+        QCOMPARE(game.inGame(), 14300);
         QCOMPARE(f.lbStatus->text(), QString("Nem sikerült! :("));
         QCOMPARE(f.lbTime->text(), QString("00:46"));
     }

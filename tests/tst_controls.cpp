@@ -310,12 +310,12 @@ private slots:
         Game game;
         TfrmMain &f = game.form;
         game.start();
-        game.clock.advanceTo(700); // red fully shown
+        game.at(700); // red fully shown
         const QString word = f.lbRed->text();
         typeInto(f.edRed, word + tail);
         QVERIFY(f.edRed->text().size() <= TEdit::MaxLength);
         QVERIFY(f.edRed->text().startsWith(word));
-        game.clock.advanceTo(11301); // red's check
+        game.at(11301); // red's check
         QCOMPARE(f.edRed->tag(), int(Judged));
         QCOMPARE(f.FLife, lives);
     }
@@ -334,9 +334,9 @@ private slots:
         f.edRed->setText("left over"); // from an earlier game
         game.start();
         QCOMPARE(cleared, QStringList({"red:", "other:", "other:"}));
-        game.clock.advanceTo(700);
+        game.at(700);
         typeInto(f.edRed, "typed");
-        game.clock.advanceTo(11301); // judged and moved on
+        game.at(11301); // judged and moved on
         QCOMPARE(cleared.size(), 4);
         QCOMPARE(cleared.last(), QString("red:"));
         QCOMPARE(f.edRed->text(), QString());
@@ -362,7 +362,7 @@ private slots:
         TfrmMain &f = game.form;
         if (inGame) {
             game.start();
-            game.clock.advanceTo(11301); // red judged empty: one life gone
+            game.at(11301); // red judged empty: one life gone
             QCOMPARE(f.FLife, 4);
         }
         auto *ctl = f.property(qPrintable(control)).value<TControl *>();

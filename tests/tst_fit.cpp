@@ -4,13 +4,14 @@
 // The window fits the screen it opens on. The factor's arithmetic runs
 // anywhere; the window itself is checked on screens of their own under a
 // window manager (tests/fit-screen.sh gives TAMBLIK_FIT_SCREEN), where a short
-// game is played by clicks at the scaled places.
+// game is played by clicks where the scaled layout shows the controls.
 
 #include "windowfixture.h"
 
 #include "fit.h"
 #include "halo.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QScreen>
 
@@ -19,12 +20,6 @@
 
 namespace {
 constexpr QSize kContent(797, 716);
-constexpr QPoint kStartButton(432 + 57 + 92, 176 + 190 + 28);
-
-QPoint scaled(QPoint p, qreal s)
-{
-    return {int(std::lround(p.x() * s)), int(std::lround(p.y() * s))};
-}
 
 void forEachItem(QQuickItem *item, const std::function<void(QQuickItem *)> &f)
 {
@@ -73,6 +68,40 @@ private slots:
         }
     }
 
+    // The window owns its fit: its scale is found through the window, and the
+    // fit goes with it. Changes are told through the application's relay.
+    void fitBelongsToItsWindow()
+    {
+        auto window = std::make_unique<QQuickWindow>();
+        QCOMPARE(TWindowFit::of(window.get()), nullptr);
+        QCOMPARE(TWindowFit::scaleOf(window.get()), 1.0);
+        QObject *relay = TWindowFit::notifier();
+        QCOMPARE(relay->parent(), QCoreApplication::instance());
+        QCOMPARE(TWindowFit::notifier(), relay);
+        QSignalSpy told(static_cast<TWindowFit *>(relay), &TWindowFit::windowScaleChanged);
+
+        QPointer<TWindowFit> fit = new TWindowFit;
+        fit->attach(window.get());
+        QCOMPARE(fit->parent(), window.get());
+        QCOMPARE(TWindowFit::of(window.get()), fit.data());
+        const QRect available = window->screen()->availableGeometry();
+        QCOMPARE(fit->scale(), TWindowFit::ScaleFor(kContent, available, TWindowFit::FrameGuess));
+        QCOMPARE(TWindowFit::scaleOf(window.get()), fit->scale());
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.last().at(0).value<const QQuickWindow *>(), window.get());
+
+        // Taken away from a window that stays, it leaves the window at 1.
+        delete fit.data();
+        QCOMPARE(TWindowFit::of(window.get()), nullptr);
+        QCOMPARE(TWindowFit::scaleOf(window.get()), 1.0);
+        QCOMPARE(told.count(), 2);
+
+        fit = new TWindowFit;
+        fit->attach(window.get());
+        window.reset();
+        QVERIFY(fit.isNull());
+    }
+
     void windowFitsItsScreen()
     {
         const QByteArray screenSize = qgetenv("TAMBLIK_FIT_SCREEN");
@@ -107,8 +136,7 @@ private slots:
         const qreal ratio = w->effectiveDevicePixelRatio() * s;
         QList<THalo *> shown;
         forEachItem(w->contentItem(), [&](QQuickItem *item) {
-            if (auto *halo = qobject_cast<THalo *>(item); halo && halo->isVisible())
-                shown << halo;
+            if (auto *halo = qobject_cast<THalo *>(item); halo && halo->isVisible()) shown << halo;
         });
         QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
         for (THalo *halo : std::as_const(shown))
@@ -116,7 +144,7 @@ private slots:
 
         // A short game by clicks at the scaled places.
         TfrmMain &f = *game.form;
-        QTest::mouseClick(w, Qt::LeftButton, {}, scaled(kStartButton, s));
+        QTest::mouseClick(w, Qt::LeftButton, {}, game.centre("btnStart"));
         QVERIFY(f.FViewport);
         for (int i = 0; i < 30 && f.FViewport; ++i)
             game.frames.run(190, 190);
@@ -124,7 +152,7 @@ private slots:
         QVERIFY(game.running());
         const qint64 started = game.clock.now();
         game.clock.advanceTo(started + 700); // red is fully shown
-        QTest::mouseClick(w, Qt::LeftButton, {}, scaled(game.boxCentre(f.edRed), s));
+        QTest::mouseClick(w, Qt::LeftButton, {}, game.boxCentre(f.edRed));
         QVERIFY(f.edRed->focused());
         const QString word = f.lbRed->text();
         for (QChar ch : word)

@@ -59,13 +59,13 @@ private slots:
         QCOMPARE(f.lbTime->text(), first);
         QCOMPARE(f.lbLife->text(), QString("5"));
         f.FLife = 1000;
-        game.clock.advanceTo(1000);
+        game.at(1000);
         QCOMPARE(f.lbTime->text(), second);
-        game.clock.advanceTo(qint64(ticks - 1) * 1000);
+        game.at(qint64(ticks - 1) * 1000);
         QCOMPARE(f.lbTime->text(), QString("00:01"));
         QVERIFY(game.running());
         QVERIFY(!f.lbStatus->visible());
-        game.clock.advanceTo(qint64(ticks) * 1000);
+        game.at(qint64(ticks) * 1000);
         QCOMPARE(f.lbTime->text(), QString("00:00"));
         QCOMPARE(f.lbStatus->text(), QString("Sikerült! :)"));
         QVERIFY(f.lbStatus->visible());
@@ -81,7 +81,7 @@ private slots:
         Game game;
         TfrmMain &f = game.form;
         game.start();
-        game.clock.advanceTo(7250);
+        game.at(7250);
         f.StopTimers();
         const QString time = f.lbTime->text();
         const float opacities[] = {f.edRed->opacity(), f.edGreen->opacity(), f.edBlue->opacity()};
@@ -145,7 +145,7 @@ private slots:
                 }
             }
         });
-        QCOMPARE(game.clock.now(), 60000);
+        QCOMPARE(game.inGame(), 60000);
         QCOMPARE(f.lbStatus->text(), QString("Sikerült! :)"));
         QCOMPARE(f.FLife, 5);
         QVERIFY(typed >= 9);
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(mismatches, 5);
         QCOMPARE(f.FLife, 0);
         QCOMPARE(f.lbStatus->text(), QString("Nem sikerült! :("));
-        QVERIFY(game.clock.now() < 60000);
+        QVERIFY(game.inGame() < 60000);
         QVERIFY(!game.running());
     }
 };

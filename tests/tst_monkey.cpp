@@ -11,6 +11,7 @@
 // --seed reruns the one case of that seed (printed on a failure); --events and
 // --window-events ask for more (or fewer) events than the default.
 
+#include "controlplace.h"
 #include "fixture.h"
 #include "window.h"
 
@@ -42,13 +43,6 @@ constexpr qint64 kCaseEvents = 50'000;      // events per seed on the form
 constexpr qint64 kWindowCaseEvents = 1'000; // events per seed on the window
 // Two turns of 1.5 s and 0.5 s, and the frame on which the first one joins.
 constexpr qint64 kFlipMs = 2000 + 32;
-
-// Places on the window, from the layout.
-constexpr QPoint kStartButton(432 + 57 + 92, 176 + 190 + 28);
-constexpr QPoint kEndButton(16 + 22 + 52, 360 + 47 + 32);
-constexpr std::array<QPoint, 2> kDials{QPoint(432 + 73 + 20, 176 + 40 + 24),
-                                       QPoint(432 + 73 + 20, 176 + 113 + 24)};
-constexpr QPoint kBoard(184, 80);
 
 // The player's hands: a seeded source of choices and of text of any kind.
 class Monkey
@@ -233,6 +227,10 @@ struct WindowGame
     QQuickWindow *window = nullptr;
     QList<QQuickItem *> linked; // the view items standing for a control
     int wordsTyped = 0;         // words typed in two parts
+    // Where the layout puts the controls at rest: a click meant for one lands
+    // there even while the content turns.
+    QPoint boardAt, startAt, endAt;
+    std::array<QPoint, 2> dialsAt;
 
     explicit WindowGame(std::uint32_t seed)
     {
@@ -246,6 +244,10 @@ struct WindowGame
             return;
         }
         collect(window->contentItem());
+        boardAt = rectOf(window, "pnlGame").topLeft();
+        startAt = centreOf(window, "btnStart");
+        endAt = centreOf(window, "btnEnd");
+        dialsAt = {centreOf(window, "adDifficulty"), centreOf(window, "adLength")};
     }
 
     void collect(QQuickItem *item)
@@ -278,7 +280,7 @@ struct WindowGame
 
     QPoint boxCentre(const TEdit *e) const
     {
-        return kBoard + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
+        return boardAt + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
     }
 
     // A player's way back to a box: click it, type part of its word, click
@@ -436,8 +438,8 @@ class TestMonkey : public QObject
                 const int where = m.below(10);
                 QPoint at(m.below(w->width()), m.below(w->height()));
                 if (where < 4) at = game.boxCentre(edits[std::size_t(m.below(3))]);
-                if (where == 4) at = kStartButton;
-                if (where == 5) at = kEndButton;
+                if (where == 4) at = game.startAt;
+                if (where == 5) at = game.endAt;
                 QTest::mouseClick(w, Qt::LeftButton, {}, at);
             } else if (r < 52) {
                 what = "tab";
@@ -482,7 +484,7 @@ class TestMonkey : public QObject
                 QTest::keyClick(w, keys[std::size_t(m.below(4))]);
             } else if (r < 95) {
                 what = "drag a dial";
-                const QPoint centre = kDials[std::size_t(m.below(2))];
+                const QPoint centre = game.dialsAt[std::size_t(m.below(2))];
                 QTest::mousePress(w, Qt::LeftButton, {}, centre);
                 QTest::mouseMove(w, centre + QPoint(m.between(-20, 20), m.between(-20, 20)));
                 QTest::mouseRelease(w, Qt::LeftButton, {},

@@ -22,11 +22,6 @@
 #include <memory>
 
 namespace {
-// Places on the window, from the layout: panel origin plus control place.
-constexpr QPoint kStartButton(432 + 57 + 92, 176 + 190 + 28);
-constexpr QPoint kEndButton(16 + 22 + 52, 360 + 47 + 32);
-constexpr QPoint kDifficultyDial(432 + 73 + 20, 176 + 40 + 24);
-constexpr QRect kDifficultyLabel(432 + 126 - 6, 176 + 48 - 6, 129 + 12, 33 + 12);
 // The window's own background, #2d3458.
 QColor windowColour()
 {
@@ -166,14 +161,6 @@ LetterContrast inkContrast(const QImage &image, const QRect &area, QColor ink)
     return {around.first(), around.at(around.size() / 10), letters};
 }
 
-QQuickItem *findButton(QQuickItem *item, const QString &text)
-{
-    if (item->inherits("QQuickButton") && item->property("text").toString() == text) return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findButton(child, text)) return found;
-    return nullptr;
-}
-
 void typeText(QWindow *window, const QString &text)
 {
     for (QChar ch : text)
@@ -272,19 +259,22 @@ private slots:
         QCOMPARE(f.tcMain->tabPosition(), TTabControl::TabPosition::None);
         QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
         QCOMPARE(f.lbLength->text(), QString("1 perc"));
+        // The label's glow reaches 6 pixels around it.
+        const QRect label = rectOf(game->window, "lbDifficulty").adjusted(-6, -6, 6, 6);
         QImage shot = game->window->grabWindow();
-        QVERIFY(countPixels(shot, kDifficultyLabel, greenish) > 30);
-        QCOMPARE(countPixels(shot, kDifficultyLabel, reddish), 0);
+        QVERIFY(countPixels(shot, label, greenish) > 30);
+        QCOMPARE(countPixels(shot, label, reddish), 0);
         QVERIFY(windowColourShare(shot) < 0.01); // the screen fills the window, no tab strip
 
         // Pressing above the knob's centre points it at 90 degrees.
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kDifficultyDial - QPoint(0, 15));
+        QTest::mouseClick(game->window, Qt::LeftButton, {},
+                          game->centre("adDifficulty") - QPoint(0, 15));
         QCOMPARE(f.adDifficulty->value(), 90.0f);
         QCOMPARE(f.lbDifficulty->text(), QString("Nagyon nehéz"));
         QVERIFY(f.geDiff4->enabled() && !f.geDiff1->enabled());
         shot = game->window->grabWindow();
-        QVERIFY(countPixels(shot, kDifficultyLabel, reddish) > 30);
-        QCOMPARE(countPixels(shot, kDifficultyLabel, greenish), 0);
+        QVERIFY(countPixels(shot, label, reddish) > 30);
+        QCOMPARE(countPixels(shot, label, greenish), 0);
 
         // The pressed dial has the focus: the arrow keys turn it on, and the
         // hardest level stops them.
@@ -375,7 +365,7 @@ private slots:
         TfrmMain &f = *game->form;
         if (end) f.tcMain->setActiveTab(f.tiGame);
         TButton *button = end ? f.btnEnd : f.btnStart;
-        const QPoint centre = end ? kEndButton : kStartButton;
+        const QPoint centre = game->centre(end ? "btnEnd" : "btnStart");
         // What the window shows before the pointer comes: hovering changes the
         // button and its glow, nothing else.
         const QImage unhovered = state == "hovered" ? game->window->grabWindow() : QImage();
@@ -383,7 +373,7 @@ private slots:
         if (state == "pressed") QTest::mousePress(game->window, Qt::LeftButton, {}, centre);
         if (state == "focused" || state == "key held") button->SetFocus();
         if (state == "key held") QTest::keyPress(game->window, Qt::Key_Space);
-        QQuickItem *item = findButton(game->window->contentItem(), button->text());
+        QQuickItem *item = itemNamed(game->window, nameOf(f, button));
         QVERIFY(item);
         // A screen just shown may take its first move before it is drawn:
         // the pointer moves on until the button knows it is under it.
@@ -457,7 +447,7 @@ private slots:
             if (f.tmrTime->enabled()) startedAt = game->clock.now();
         });
         const qint64 pressed = game->clock.now();
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         QVERIFY(f.FViewport);
         // Edge-on at 90 degrees (about 612 ms into the first turn) the window's
         // own background shows almost everywhere.
@@ -481,7 +471,7 @@ private slots:
     void tabNeverLandsInAWordBox()
     {
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
         game->clock.advance(7000); // all three boxes are out
         for (int i = 0; i < 8; ++i) {
@@ -498,7 +488,7 @@ private slots:
     void clickArmsABoxAndTypingReachesTheCheck()
     {
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
         const qint64 started = game->clock.now(); // the box timers' time starts here
         game->clock.advance(700);                 // red is fully shown
@@ -564,7 +554,7 @@ private slots:
         QFETCH(QString, expected);
         TfrmMain &f = *game->form;
         f.adDifficulty->setValue(dial);
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip(200);
         // All three boxes are in, red still fully shown.
         game->clock.advance(f.FBlueLogic.DelayTime + 700);
@@ -606,11 +596,11 @@ private slots:
     void endFreezesTheGameAndFlipsBackToTheMenu()
     {
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
         game->clock.advance(4500);
         const QString time = f.lbTime->text();
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnEnd"));
         QVERIFY(!game->running());
         game->clock.advance(10000);
         QCOMPARE(f.lbTime->text(), time);
@@ -634,7 +624,7 @@ private slots:
     {
         QFETCH(bool, erase);
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
         const qint64 started = game->clock.now(); // the game's time starts here
         game->clock.advanceTo(started + 700);
@@ -664,7 +654,7 @@ private slots:
     void hugePasteIsCut()
     {
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
         const qint64 started = game->clock.now(); // the game's time starts here
         game->clock.advanceTo(started + 700);
@@ -692,7 +682,7 @@ private slots:
     {
         QFETCH(int, key);
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
         const qint64 started = game->clock.now(); // the game's time starts here
         QVERIFY(f.btnEnd->focused());
@@ -732,7 +722,9 @@ private slots:
     {
         QFETCH(QString, how);
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        // VÉGE's place once the turn is over: taken at rest, not mid-turn.
+        const QPoint end = game->centre("btnEnd");
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         game->frames.run(1900, 190);
         QVERIFY(f.FViewport);
         QVERIFY(f.btnEnd->focused()); // the game screen is in since 1.5 s
@@ -741,7 +733,7 @@ private slots:
             QCoreApplication::sendEvent(game->window, &event);
         };
         if (how == "mouse")
-            QTest::mousePress(game->window, Qt::LeftButton, {}, kEndButton);
+            QTest::mousePress(game->window, Qt::LeftButton, {}, end);
         else
             key(QEvent::KeyPress, false);
         finishFlip(190);
@@ -754,7 +746,7 @@ private slots:
             }
         }
         if (how == "mouse")
-            QTest::mouseRelease(game->window, Qt::LeftButton, {}, kEndButton);
+            QTest::mouseRelease(game->window, Qt::LeftButton, {}, end);
         else
             key(QEvent::KeyRelease, false);
         QVERIFY(!f.FViewport);
@@ -763,7 +755,7 @@ private slots:
 
         // The next press is the player's own, and VÉGE takes it.
         if (how == "mouse") {
-            QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+            QTest::mouseClick(game->window, Qt::LeftButton, {}, end);
         } else {
             key(QEvent::KeyPress, false);
             key(QEvent::KeyRelease, false);
@@ -777,14 +769,15 @@ private slots:
     void spaceOnTheMenuNeverReachesTheGameScreen()
     {
         TfrmMain &f = *game->form;
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnEnd"));
         finishFlip();
         QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
         QVERIFY(f.btnStart->focused());
         QCOMPARE(game->window->activeFocusItem()->property("text").toString(), QString("START"));
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton); // where VÉGE was
+        QTest::mouseClick(game->window, Qt::LeftButton, {},
+                          game->centre("btnEnd")); // where VÉGE was
         QVERIFY(!f.FViewport);
 
         QTest::keyClick(game->window, Qt::Key_Space);
@@ -806,7 +799,7 @@ private slots:
     {
         TfrmMain &f = *game->form;
         game->window->setProperty("warmingUp", true);
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kEndButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnEnd"));
         QVERIFY(!f.FViewport);
         QVERIFY(!f.btnEnd->focused());
         for (int i = 0; i < 12; ++i) {
@@ -842,7 +835,7 @@ private slots:
 
     void closingMidFlipExitsCleanly()
     {
-        QTest::mouseClick(game->window, Qt::LeftButton, {}, kStartButton);
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         game->frames.run(700);
         QPointer<TViewport3D> viewport = game->form->FViewport;
         QPointer<TLayer3D> layer = game->form->FContainer;

@@ -5,6 +5,7 @@
 
 // The loaded window over a form on a virtual clock, as the window tests use it.
 
+#include "controlplace.h"
 #include "fixture.h"
 #include "flipdriver.h"
 #include "window.h"
@@ -15,9 +16,6 @@
 #include <QTest>
 
 #include <memory>
-
-// The board's place on the window, from the layout.
-constexpr QPoint kBoard(184, 80);
 
 // The window with its layout over a form on a virtual clock.
 struct WindowGame
@@ -42,11 +40,10 @@ struct WindowGame
         if (!QTest::qWaitForWindowExposed(window)) window = nullptr;
     }
 
-    QPoint boxCentre(const TEdit *e) const
-    {
-        // A box turns about its own centre, so the centre stays where it is.
-        return kBoard + QPoint(int(e->x() + e->width() / 2), int(e->y() + e->height() / 2));
-    }
+    // Where the layout shows a control, by its form name, in window coordinates.
+    QPoint centre(const QString &name) const { return centreOf(window, name); }
+    // A box turns about its own centre, so the centre stays where it is.
+    QPoint boxCentre(const TEdit *e) const { return centre(nameOf(*form, e)); }
 
     bool running() const { return timersRunning(*form); }
 

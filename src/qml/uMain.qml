@@ -8,7 +8,9 @@ import GameRules
 import GameUi
 
 // The main window's layout. Every rule and all state are in the form; this
-// file places the controls and binds them to it.
+// file places the controls and binds them to it. The controls that tests and
+// scripts reach carry their form names as objectName, so that these find
+// them where the layout puts them (the trace tells their places).
 Window {
     id: frmMain
     required property TfrmMain form
@@ -168,6 +170,7 @@ Window {
 
                     ArcDial {
                         id: adDifficulty
+                        objectName: "adDifficulty"
                         x: 73; y: 40; width: 41; height: 49
                         control: frmMain.form.adDifficulty
                         Accessible.name: "Nehézség"
@@ -175,12 +178,14 @@ Window {
                     }
                     DialLabel {
                         id: lbDifficulty
+                        objectName: "lbDifficulty"
                         x: 126; y: 48; width: 129; height: 33
                         control: frmMain.form.lbDifficulty
                         glows: [frmMain.form.geDiff1, frmMain.form.geDiff2, frmMain.form.geDiff3, frmMain.form.geDiff4]
                     }
                     ArcDial {
                         id: adLength
+                        objectName: "adLength"
                         x: 73; y: 113; width: 41; height: 49
                         control: frmMain.form.adLength
                         Accessible.name: "Játékidő"
@@ -188,12 +193,14 @@ Window {
                     }
                     DialLabel {
                         id: lbLength
+                        objectName: "lbLength"
                         x: 126; y: 121; width: 129; height: 33
                         control: frmMain.form.lbLength
                         glows: [frmMain.form.geLength1, frmMain.form.geLength2, frmMain.form.geLength3, frmMain.form.geLength4]
                     }
                     GameButton {
                         id: btnStart
+                        objectName: "btnStart"
                         x: 57; y: 190; width: 185; height: 57
                         control: frmMain.form.btnStart
                     }
@@ -268,6 +275,7 @@ Window {
                 // pnlGame: the 6 x 6 board.
                 Rectangle {
                     id: pnlGame
+                    objectName: "pnlGame"
                     x: 184; y: 80; width: 600; height: 600
                     radius: 6
                     color: "#fdfcf7"
@@ -293,6 +301,7 @@ Window {
 
                     WordBox {
                         id: edRed
+                        objectName: "edRed"
                         control: frmMain.form.edRed
                         glowColor: "red"
                         cue: ColourCue.Kind.Red
@@ -301,6 +310,7 @@ Window {
                     }
                     WordBox {
                         id: edGreen
+                        objectName: "edGreen"
                         control: frmMain.form.edGreen
                         glowColor: "green"
                         cue: ColourCue.Kind.Green
@@ -309,6 +319,7 @@ Window {
                     }
                     WordBox {
                         id: edBlue
+                        objectName: "edBlue"
                         control: frmMain.form.edBlue
                         glowColor: "blue"
                         cue: ColourCue.Kind.Blue
@@ -379,6 +390,7 @@ Window {
 
                     GameButton {
                         id: btnEnd
+                        objectName: "btnEnd"
                         x: 22; y: 47; width: 105; height: 65
                         control: frmMain.form.btnEnd
                     }

@@ -3,9 +3,8 @@
 
 #include "fit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QHash>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimerEvent>
@@ -18,21 +17,19 @@ namespace {
 constexpr qreal kSmallest = 0.25;
 // How long after it first shows the window waits for a window manager's frame.
 constexpr int kSettleMs = 2000;
-
-QHash<const QWindow *, const TWindowFit *> &fits()
-{
-    static QHash<const QWindow *, const TWindowFit *> all;
-    return all;
-}
 } // namespace
 
 TWindowFit::TWindowFit(QObject *parent) : QObject(parent) {}
 
 TWindowFit::~TWindowFit()
 {
-    if (m_key && fits().value(m_key) == this) fits().remove(m_key);
-    if (auto *quick = qobject_cast<QQuickWindow *>(m_window))
-        emit static_cast<TWindowFit *>(notifier())->windowScaleChanged(quick);
+    // A fit taken from a window that stays: its items go back to scale 1.
+    // (Gone with its window, the window is no longer a Qt Quick one here.)
+    auto *quick = qobject_cast<QQuickWindow *>(m_window);
+    if (TWindowFit *r = quick ? relay(false) : nullptr) {
+        setParent(nullptr);
+        emit r->windowScaleChanged(quick);
+    }
 }
 
 qreal TWindowFit::ScaleFor(QSize content, QRect available, QMargins frame)
@@ -52,28 +49,41 @@ QSize TWindowFit::SizeAt(QSize content, qreal scale)
             std::max(1, int(std::floor(content.height() * scale + 1e-9)))};
 }
 
+TWindowFit *TWindowFit::of(const QQuickWindow *window)
+{
+    return window ? window->findChild<TWindowFit *>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
 qreal TWindowFit::scaleOf(const QQuickWindow *window)
 {
-    const TWindowFit *fit = window ? fits().value(window) : nullptr;
+    const TWindowFit *fit = of(window);
     return fit ? fit->scale() : 1;
 }
 
 QObject *TWindowFit::notifier()
 {
-    static TWindowFit hub;
-    return &hub;
+    return relay(true);
+}
+
+TWindowFit *TWindowFit::relay(bool make)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    // Its name among the application object's children.
+    const QString name = QStringLiteral("TWindowFit relay");
+    auto *found = app->findChild<TWindowFit *>(name, Qt::FindDirectChildrenOnly);
+    if (found || !make) return found;
+    auto *made = new TWindowFit(app);
+    made->setObjectName(name);
+    return made;
 }
 
 void TWindowFit::attach(QQuickWindow *window)
 {
+    // Before anything else: the window's items find their scale through it.
+    setParent(window);
     m_window = window;
-    m_key = window;
-    fits().insert(window, this);
-    // A window gone takes its entry along: another may be made at its address.
-    connect(window, &QObject::destroyed, this, [this] {
-        if (fits().value(m_key) == this) fits().remove(m_key);
-        m_key = nullptr;
-    });
     window->installEventFilter(this);
     refit(FrameGuess);
 }
@@ -126,8 +136,8 @@ void TWindowFit::refit(QMargins frame)
         m_scale = scale;
         emit scaleChanged();
     }
-    emit static_cast<TWindowFit *>(notifier())
-        ->windowScaleChanged(static_cast<QQuickWindow *>(m_window.data()));
+    if (TWindowFit *r = relay(true))
+        emit r->windowScaleChanged(static_cast<QQuickWindow *>(m_window.data()));
     // Centred on the available area, frame and all.
     if (available.isEmpty()) return;
     const QSize outer = size.grownBy(frame);

@@ -22,6 +22,10 @@
 // The frame is not known before the window is shown: the window is placed for
 // a typical frame first, and fitted again once the window manager has told
 // the real one.
+//
+// The window owns its fit (it is the window's child), so a window's scale is
+// found from the window itself; changes are told through a relay that the
+// application owns. Nothing of it outlives the window or the application.
 class TWindowFit : public QObject
 {
     Q_OBJECT
@@ -51,14 +55,17 @@ public:
     int height() const { return m_size.height(); }
     QMargins frame() const { return m_frame; }
 
-    // Fits and places the window, before it is shown, and again when its
-    // frame turns out other than assumed.
+    // Becomes the window's own (its child) and fits and places it, before it
+    // is shown, and again when its frame turns out other than assumed.
     void attach(QQuickWindow *window);
 
+    // The fit a window owns, or none.
+    static TWindowFit *of(const QQuickWindow *window);
     // The content scale of a window (1 for one without a fit), for the items
     // that draw themselves at the size they are shown.
     static qreal scaleOf(const QQuickWindow *window);
-    // Tells when a window's content scale changes.
+    // Tells when a window's content scale changes: a child of the application
+    // object, made on first use (there must be one) and gone with it.
     static QObject *notifier();
 
 signals:
@@ -75,11 +82,11 @@ private:
     void refit(QMargins frame);
     Q_INVOKABLE void refitToFrame();
 
+    static TWindowFit *relay(bool make);
+
     // A plain window pointer: the window's own destruction still sends it
     // events, when it is no longer a Qt Quick window.
     QPointer<QWindow> m_window;
-    // Its key among the fitted windows, until the window or this goes.
-    const QWindow *m_key = nullptr;
     qreal m_scale = 1;
     QSize m_size = ContentSize;
     QMargins m_frame = FrameGuess;
