@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "halo.h"
+#include "calloutshape.h"
 #include "haloreference.h"
+#include "recthalo.h"
+#include "svgpicture.h"
+#include "texthalo.h"
 
 #include <QPainter>
 #include <QQuickItem>
