@@ -9,12 +9,12 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
-#include <QSGNinePatchNode>
 #include <QSGTexture>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 THalo::THalo(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -280,19 +280,42 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
 }
 
 namespace {
-// The halo's picture on the scene graph, with the texture it shows. The node
-// that draws it is kept from one picture to the next: the software renderer
-// places a node that replaces another in the same frame wrongly. It is a
-// (still) transform node because the software renderer places a node added
-// under a plain one by the window's corner, not by the item: a glow first
-// shown on hover was drawn at the top left.
+// The halo's picture on the scene graph: the texture it shows, and the image
+// nodes that show it, one for the whole or nine (three) for a tile stretched
+// over its cuts. The nodes are kept from one picture to the next: the
+// software renderer places a node that replaces another in the same frame
+// wrongly. It is a (still) transform node because the software renderer
+// places a node added under a plain one by the window's corner, not by the
+// item: a glow first shown on hover was drawn at the top left.
+//
+// Qt's own nine-patch node is not used: it takes its padding in logical units
+// and the software one rounds it to whole units and reads its source margins
+// scaled again by the ratio, so above 1x it drew the halos in pieces and
+// above 2x read past the picture.
 class THaloNode : public QSGTransformNode
 {
 public:
     std::unique_ptr<QSGTexture> texture;
-    QSGImageNode *image = nullptr;
-    QSGNinePatchNode *patch = nullptr;
+    std::vector<QSGImageNode *> pieces;
 };
+
+// Along one side: a part of the tile (in its pixels) and where it goes in the
+// whole picture (in device pixels).
+struct Stretch
+{
+    int from, to;           // in the tile
+    int placeFrom, placeTo; // in the whole
+};
+
+// The tile's parts along one side: all of it, or the part before the cut, one
+// of the like columns (rows) stretched over the cut, and the part after it.
+std::vector<Stretch> stretches(int at, int length, int tile)
+{
+    if (!length) return {{0, tile, 0, tile}};
+    return {{0, at + 1, 0, at + 1},
+            {at + 1, at + 2, at + 1, at + 1 + length},
+            {at + 1, tile, at + 1 + length, tile + length}};
+}
 } // namespace
 
 QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -308,50 +331,44 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const qreal dpr = window()->effectiveDevicePixelRatio() * m_contentScale;
     const Picture p = picture(dpr);
     m_drawnRatio = dpr;
-    const bool stretched = p.cutX.length || p.cutY.length;
-    if (p.image.isNull() || stretched != bool(node->patch)) {
-        for (QSGNode *child :
-             {static_cast<QSGNode *>(node->image), static_cast<QSGNode *>(node->patch)})
-            if (child) {
-                node->removeChildNode(child);
-                delete child;
-            }
-        node->image = nullptr;
-        node->patch = nullptr;
-        node->texture.reset();
+    const std::vector<Stretch> columns = p.image.isNull()
+                                             ? std::vector<Stretch>()
+                                             : stretches(p.cutX.at, p.cutX.length, p.image.width());
+    const std::vector<Stretch> rows = p.image.isNull()
+                                          ? std::vector<Stretch>()
+                                          : stretches(p.cutY.at, p.cutY.length, p.image.height());
+    const size_t count = columns.size() * rows.size();
+    while (node->pieces.size() > count) {
+        QSGImageNode *piece = node->pieces.back();
+        node->pieces.pop_back();
+        node->removeChildNode(piece);
+        delete piece;
     }
-    if (p.image.isNull()) return node;
-    // The texture is all that is kept of the picture.
+    while (node->pieces.size() < count) {
+        QSGImageNode *piece = window()->createImageNode();
+        piece->setFiltering(QSGTexture::Linear);
+        node->appendChildNode(piece);
+        node->pieces.push_back(piece);
+    }
+    if (!count) {
+        node->texture.reset();
+        return node;
+    }
+    // The texture is all that is kept of the picture. Each piece shows its
+    // part at one texel a device pixel, but for the stretched ones.
     std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(p.image));
     texture->setFiltering(QSGTexture::Linear);
-    const QRectF bounds(0, 0, p.width / dpr, p.height / dpr);
-    if (stretched) {
-        // The tile's three like columns or rows are stretched over the cut.
-        if (!node->patch) {
-            node->patch = window()->createNinePatchNode();
-            node->appendChildNode(node->patch);
+    size_t i = 0;
+    for (const Stretch &row : rows)
+        for (const Stretch &column : columns) {
+            QSGImageNode *piece = node->pieces[i++];
+            piece->setTexture(texture.get());
+            piece->setSourceRect(
+                QRectF(column.from, row.from, column.to - column.from, row.to - row.from));
+            piece->setRect(QRectF(column.placeFrom / dpr, row.placeFrom / dpr,
+                                  (column.placeTo - column.placeFrom) / dpr,
+                                  (row.placeTo - row.placeFrom) / dpr));
         }
-        // A nine-patch node takes its texture over, in every renderer.
-        node->patch->setTexture(texture.release());
-        node->patch->setBounds(bounds);
-        node->patch->setDevicePixelRatio(dpr);
-        const auto ends = [](const Cut &cut, int side) {
-            return cut.length ? std::pair<qreal, qreal>(cut.at, side - cut.at - 3)
-                              : std::pair<qreal, qreal>(0, 0);
-        };
-        const auto [left, right] = ends(p.cutX, p.image.width());
-        const auto [top, bottom] = ends(p.cutY, p.image.height());
-        node->patch->setPadding(left, top, right, bottom);
-        node->patch->update();
-    } else {
-        if (!node->image) {
-            node->image = window()->createImageNode();
-            node->image->setFiltering(QSGTexture::Linear);
-            node->appendChildNode(node->image);
-        }
-        node->image->setTexture(texture.get());
-        node->image->setRect(bounds);
-    }
     node->texture = std::move(texture);
     return node;
 }
