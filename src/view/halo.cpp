@@ -344,30 +344,33 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->removeChildNode(piece);
         delete piece;
     }
-    while (node->pieces.size() < count) {
-        QSGImageNode *piece = window()->createImageNode();
-        piece->setFiltering(QSGTexture::Linear);
-        node->appendChildNode(piece);
-        node->pieces.push_back(piece);
-    }
     if (!count) {
         node->texture.reset();
         return node;
     }
     // The texture is all that is kept of the picture. Each piece shows its
-    // part at one texel a device pixel, but for the stretched ones.
+    // part at one texel a device pixel, but for the stretched ones. A new
+    // piece joins the node only once it has its texture: the software
+    // renderer reads it as soon as it is added.
     std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(p.image));
     texture->setFiltering(QSGTexture::Linear);
     size_t i = 0;
     for (const Stretch &row : rows)
         for (const Stretch &column : columns) {
-            QSGImageNode *piece = node->pieces[i++];
+            const bool added = i == node->pieces.size();
+            QSGImageNode *piece = added ? window()->createImageNode() : node->pieces[i];
+            ++i;
+            piece->setFiltering(QSGTexture::Linear);
             piece->setTexture(texture.get());
             piece->setSourceRect(
                 QRectF(column.from, row.from, column.to - column.from, row.to - row.from));
             piece->setRect(QRectF(column.placeFrom / dpr, row.placeFrom / dpr,
                                   (column.placeTo - column.placeFrom) / dpr,
                                   (row.placeTo - row.placeFrom) / dpr));
+            if (added) {
+                node->appendChildNode(piece);
+                node->pieces.push_back(piece);
+            }
         }
     node->texture = std::move(texture);
     return node;
