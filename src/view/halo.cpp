@@ -190,24 +190,42 @@ THalo::Picture THalo::picture(qreal dpr) const
     return picture;
 }
 
+namespace {
+// Along one side: a part of the tile (in its pixels) and where it goes in the
+// whole picture (in device pixels).
+struct Stretch
+{
+    int from, to;           // in the tile
+    int placeFrom, placeTo; // in the whole
+};
+
+// The tile's parts along one side: all of it, or the part before the cut, one
+// of the like columns (rows) stretched over the cut, and the part after it.
+std::vector<Stretch> stretches(int at, int length, int tile)
+{
+    if (!length) return {{0, tile, 0, tile}};
+    return {{0, at + 1, 0, at + 1},
+            {at + 1, at + 2, at + 1, at + 1 + length},
+            {at + 1, tile, at + 1 + length, tile + length}};
+}
+} // namespace
+
 QImage THalo::render(qreal dpr) const
 {
     const Picture p = picture(dpr);
     if (p.image.isNull() || (!p.cutX.length && !p.cutY.length)) return p.image;
-    const int w = p.width, h = p.height, tw = p.image.width();
-    const Cut cutX = p.cutX, cutY = p.cutY;
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        const int ty = y <= cutY.at ? y : std::max(cutY.at, y - cutY.length);
-        const auto *from = reinterpret_cast<const QRgb *>(p.image.constScanLine(ty));
-        auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
-        const int head = std::min(cutX.at + 1, tw);
-        std::copy(from, from + head, to);
-        if (cutX.length) {
-            std::fill(to + head, to + head + cutX.length, from[cutX.at]);
-            std::copy(from + head, from + tw, to + head + cutX.length);
-        }
-    }
+    // The tile's pieces placed as the scene graph node places them.
+    QImage out(p.width, p.height, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const Stretch &row : stretches(p.cutY.at, p.cutY.length, p.image.height()))
+        for (const Stretch &column : stretches(p.cutX.at, p.cutX.length, p.image.width()))
+            painter.drawImage(
+                QRect(column.placeFrom, row.placeFrom, column.placeTo - column.placeFrom,
+                      row.placeTo - row.placeFrom),
+                p.image, QRect(column.from, row.from, column.to - column.from, row.to - row.from));
+    painter.end();
     out.setDevicePixelRatio(dpr);
     return out;
 }
@@ -299,23 +317,6 @@ public:
     std::vector<QSGImageNode *> pieces;
 };
 
-// Along one side: a part of the tile (in its pixels) and where it goes in the
-// whole picture (in device pixels).
-struct Stretch
-{
-    int from, to;           // in the tile
-    int placeFrom, placeTo; // in the whole
-};
-
-// The tile's parts along one side: all of it, or the part before the cut, one
-// of the like columns (rows) stretched over the cut, and the part after it.
-std::vector<Stretch> stretches(int at, int length, int tile)
-{
-    if (!length) return {{0, tile, 0, tile}};
-    return {{0, at + 1, 0, at + 1},
-            {at + 1, at + 2, at + 1, at + 1 + length},
-            {at + 1, tile, at + 1 + length, tile + length}};
-}
 } // namespace
 
 QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

@@ -62,8 +62,9 @@ public:
     void setRimColor(const QColor &v);
     int extent() const;
 
-    // The whole image at a device pixel ratio: halo, rim and content. Public
-    // so that it can be looked at without a window.
+    // The whole image at a device pixel ratio: halo, rim and content, the
+    // stretched tile's pieces placed as the scene graph node places them.
+    // Public so that it can be looked at without a window.
     QImage render(qreal dpr) const;
 
 signals:
