@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     ChooseRendererForThisMachine();
     QGuiApplication app(argc, argv);
     FinishDisplayStart();
+    if (!CheckScreenDepth()) return 1;
     // The id the desktop entry, the icon and the metainfo are named by, so a
     // desktop matches the running window to its entry and icon: Wayland takes
     // the desktop file name as the window's app id, and X11 gets the

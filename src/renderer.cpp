@@ -3,8 +3,10 @@
 
 #include "renderer.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 // Variables by which a user picks the renderer or the OpenGL driver
@@ -71,4 +74,22 @@ TRenderer ChooseRendererForThisMachine()
                                             renderNodesInDevDri, opensForReadAndWrite);
     if (choice == TRenderer::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return choice;
+}
+
+bool RendererDrawsAtDepth(int depth)
+{
+    return depth >= 16;
+}
+
+bool CheckScreenDepth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || RendererDrawsAtDepth(screen->depth())) return true;
+    const QByteArray line =
+        "tamblik: cannot draw on this display: its colour depth is " +
+        QByteArray::number(screen->depth()) +
+        " bits a pixel, and the game needs 16 or more (DISPLAY=" + qgetenv("DISPLAY") + ")\n";
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+    return false;
 }

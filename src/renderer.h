@@ -32,3 +32,13 @@ TRenderer ChooseRenderer(const std::function<QByteArray(const char *)> &env,
 // exists: it reads a few variables and opens a device file at most, and
 // creates no graphics context.
 TRenderer ChooseRendererForThisMachine();
+
+// Whether Qt Quick's renderers can draw on a screen of this colour depth:
+// both need 16 bits a pixel or more (on an 8-bit visual the software
+// renderer's QPainter has no engine and OpenGL finds no configuration).
+bool RendererDrawsAtDepth(int depth);
+
+// Says in one line on stderr that the screen cannot be drawn on, and returns
+// false, when its depth is too low; true otherwise. After the application
+// object exists, before any window is made.
+bool CheckScreenDepth();

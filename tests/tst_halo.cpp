@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "halo.h"
+#include "calloutshape.h"
 #include "haloreference.h"
+#include "recthalo.h"
+#include "svgpicture.h"
+#include "texthalo.h"
 
 #include <QPainter>
 #include <QQuickItem>
@@ -89,15 +92,16 @@ class TestHalo : public QObject
     }
 
 private slots:
-    // The halos the window shows, each at 1x and 2x: the quick drawing looks
-    // as the full floating-point one, to a level or two of a channel.
+    // The halos the window shows, whole (a tile's stretches placed as the
+    // window places them), at whole and fractional ratios: the quick drawing
+    // looks as the full floating-point one, to a level or two of a channel.
     void looksAsTheFullDrawing_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qreal>("dpr");
         for (const char *kind :
              {"board shadow", "glow", "round glow", "text glow with rim", "callout", "picture"})
-            for (qreal dpr : {1.0, 2.0})
+            for (qreal dpr : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5})
                 QTest::addRow("%s %gx", kind, dpr) << QString(kind) << dpr;
     }
 

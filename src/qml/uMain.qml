@@ -67,28 +67,16 @@ Window {
         // moving it elsewhere would drop the keyboard focus on the way.
         readonly property bool inLayer: frmMain.form.container !== null
                                         && frmMain.form.layMain.host === frmMain.form.container
-        // The page does not change while it turns: in the software renderer it
-        // is drawn once into a layer, and each frame shows that picture in
-        // perspective, smoothly filtered, instead of drawing every item again
-        // through the turn. OpenGL draws the items turned as fast, and crisper.
-        layer.enabled: inLayer && GraphicsInfo.api === GraphicsInfo.Software
-        layer.smooth: true
-        layer.sourceRect: Qt.rect(-1, -1, width + 2, height + 2)
+        // Both renderers draw the items themselves turned, each frame, at the
+        // size shown. (The software renderer's own layer, Qt 6.4's, kept the
+        // picture it first showed whatever it drew later, so the turn showed
+        // the old screen after the switch, and it drew nothing above 1x.)
         // (The turn comes after the scale: its axis is where the scaled middle is.)
         transform: Rotation {
             origin.x: layMain.width * layMain.scale / 2
             origin.y: layMain.height * layMain.scale / 2
             axis { x: 1; y: 0; z: 0 }
             angle: layMain.inLayer ? frmMain.form.container.rotationAngleX : 0
-        }
-
-        // A pixel of what shows behind the page, all around it in the layer:
-        // the filtering blends the page's slanted edges into it.
-        Rectangle {
-            x: -1; y: -1
-            width: parent.width + 2; height: parent.height + 2
-            visible: layMain.layer.enabled
-            color: frmMain.color
         }
 
         // tcMain: the two screens, the strip hidden once the form is created.

@@ -4,17 +4,11 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
-#include <QPainterPath>
 #include <QQuickItem>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <cstdint>
-#include <memory>
-
-class QSvgRenderer;
+#include <functional>
 
 // A soft glow or drop shadow around the item it is a child of, with an optional
 // solid rim right around the shape, blurred on the CPU into one image. Every
@@ -68,8 +62,9 @@ public:
     void setRimColor(const QColor &v);
     int extent() const;
 
-    // The whole image at a device pixel ratio: halo, rim and content. Public
-    // so that it can be looked at without a window.
+    // The whole image at a device pixel ratio: halo, rim and content, the
+    // stretched tile's pieces placed as the scene graph node places them.
+    // Public so that it can be looked at without a window.
     QImage render(qreal dpr) const;
 
 signals:
@@ -105,6 +100,10 @@ private:
         int length = 0;
     };
     QImage renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const;
+    // A picture of `size` device pixels drawn by `paint` in the parent's
+    // coordinates, with the cut stretches left out.
+    QImage drawCut(qreal dpr, QSize size, Cut cutX, Cut cutY,
+                   const std::function<void(QPainter &)> &paint) const;
     // The picture as drawn: the whole, or a tile with the cuts left out.
     struct Picture
     {
@@ -131,151 +130,4 @@ private:
     bool m_dirty = true;
     qreal m_contentScale = 1;
     qreal m_drawnRatio = 0;
-};
-
-// A halo around a rectangle with rounded corners (a circle when the radius is
-// half its side).
-class TRectHalo : public THalo
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
-
-public:
-    using THalo::THalo;
-    qreal radius() const { return m_radius; }
-    void setRadius(qreal v);
-
-signals:
-    void radiusChanged();
-
-protected:
-    void paintShape(QPainter &painter, const QSizeF &size) const override;
-    QRectF uniformSpan() const override;
-
-private:
-    qreal m_radius = 0;
-};
-
-// A halo around the letters of a text laid out as the parent Text item lays it
-// out (same font, alignment and wrapping, design metrics).
-class TTextHalo : public THalo
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY textChanged)
-    // Qt::Alignment flags, as Text.horizontalAlignment and Text.verticalAlignment give them.
-    Q_PROPERTY(int horizontalAlignment READ horizontalAlignment WRITE setHorizontalAlignment NOTIFY
-                   textChanged)
-    Q_PROPERTY(
-        int verticalAlignment READ verticalAlignment WRITE setVerticalAlignment NOTIFY textChanged)
-    Q_PROPERTY(bool wrap READ wrap WRITE setWrap NOTIFY textChanged)
-
-public:
-    using THalo::THalo;
-    QString text() const { return m_text; }
-    void setText(const QString &v);
-    QFont font() const { return m_font; }
-    void setFont(const QFont &v);
-    int horizontalAlignment() const { return m_hAlign; }
-    void setHorizontalAlignment(int v);
-    int verticalAlignment() const { return m_vAlign; }
-    void setVerticalAlignment(int v);
-    bool wrap() const { return m_wrap; }
-    void setWrap(bool v);
-
-signals:
-    void textChanged();
-
-protected:
-    void paintShape(QPainter &painter, const QSizeF &size) const override;
-
-private:
-    QString m_text;
-    QFont m_font;
-    int m_hAlign = Qt::AlignLeft;
-    int m_vAlign = Qt::AlignTop;
-    bool m_wrap = false;
-};
-
-// An SVG picture fitted into its parent keeping its aspect ratio, drawn over
-// its own halo (a drop shadow of the figure, not of its box).
-class TSvgPicture : public THalo
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
-
-public:
-    explicit TSvgPicture(QQuickItem *parent = nullptr);
-    ~TSvgPicture() override;
-    QUrl source() const { return m_source; }
-    void setSource(const QUrl &v);
-
-signals:
-    void sourceChanged();
-
-protected:
-    bool hasContent() const override { return true; }
-    void paintContent(QPainter &painter, const QSizeF &size) const override;
-
-private:
-    QRectF fitted(const QSizeF &box) const;
-
-    QUrl m_source;
-    std::unique_ptr<QSvgRenderer> m_svg;
-};
-
-// A speech bubble filling its parent: a rounded body with a pointer on its
-// bottom or left edge, a light gradient and an outline, over its own halo.
-class TCalloutShape : public THalo
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(Edge pointerEdge READ pointerEdge WRITE setPointerEdge NOTIFY shapeChanged)
-    Q_PROPERTY(qreal pointerOffset READ pointerOffset WRITE setPointerOffset NOTIFY shapeChanged)
-    Q_PROPERTY(qreal pointerWidth READ pointerWidth WRITE setPointerWidth NOTIFY shapeChanged)
-    Q_PROPERTY(qreal pointerLength READ pointerLength WRITE setPointerLength NOTIFY shapeChanged)
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
-
-public:
-    enum class Edge : std::uint8_t
-    {
-        Bottom,
-        Left
-    };
-    Q_ENUM(Edge)
-
-    using THalo::THalo;
-    Edge pointerEdge() const { return m_edge; }
-    void setPointerEdge(Edge v);
-    qreal pointerOffset() const { return m_pointerOffset; }
-    void setPointerOffset(qreal v);
-    qreal pointerWidth() const { return m_pointerWidth; }
-    void setPointerWidth(qreal v);
-    qreal pointerLength() const { return m_pointerLength; }
-    void setPointerLength(qreal v);
-    qreal radius() const { return m_radius; }
-    void setRadius(qreal v);
-
-    // The outline's path in the parent's coordinates.
-    QPainterPath outline() const;
-
-signals:
-    void shapeChanged();
-
-protected:
-    bool hasContent() const override { return true; }
-    void paintContent(QPainter &painter, const QSizeF &size) const override;
-    QRectF uniformSpan() const override;
-
-private:
-    QPainterPath outline(const QSizeF &size) const;
-
-    Edge m_edge = Edge::Bottom;
-    qreal m_pointerOffset = 0;
-    qreal m_pointerWidth = 20;
-    qreal m_pointerLength = 20;
-    qreal m_radius = 14;
 };
