@@ -6,6 +6,7 @@
 #include "access.h"
 #include "fit.h"
 #include "gamefont.h"
+#include "input.h"
 #include "trace.h"
 #include "uMain.h"
 
@@ -106,6 +107,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
         fitted->setParent(window);
         fitted->attach(window);
         AskForFixedFrame(window);
+        new TInputGuard(window, form);
         driveFlipFrames(window, form);
         AnnounceScreens(window, form);
         TraceIfAsked(window, form);
