@@ -22,6 +22,8 @@ packages=(
   # and package checks, the static checks and valgrind, and a screen reader's
   # AT-SPI bus and client.
   xvfb xauth xdotool imagemagick x11-utils openbox python3 perl
+  # xset, to turn the X server's key repeat on for the held-key check.
+  x11-xserver-utils
   weston xwayland qt6-wayland
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind

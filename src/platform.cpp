@@ -90,7 +90,8 @@ void WatchDisplay(QtMsgType type, const QMessageLogContext &context, const QStri
         // the first says it and ends the program, a later one waits for that.
         static std::atomic_flag told = ATOMIC_FLAG_INIT;
         if (told.test_and_set()) {
-            for (;;) ::pause();
+            for (;;)
+                ::pause();
         }
         std::fputs(
             qPrintable(QLatin1String("tamblik: lost the graphical display: ") + text + u'\n'),
