@@ -169,6 +169,11 @@ void FinishDisplayStart()
     });
 }
 
+bool CompositorMaySizeWindow()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
 void KeepNormalState(QWindow *window)
 {
     // X11 window managers grant full screen to a fixed-size window on request

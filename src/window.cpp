@@ -7,6 +7,7 @@
 #include "fit.h"
 #include "gamefont.h"
 #include "input.h"
+#include "platform.h"
 #include "trace.h"
 #include "uMain.h"
 
@@ -97,7 +98,8 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
     engine.addImportPath(QStringLiteral("qrc:/"));
     auto fit = std::make_unique<TWindowFit>();
     engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)},
-                                 {QStringLiteral("fit"), QVariant::fromValue(fit.get())}});
+                                 {QStringLiteral("fit"), QVariant::fromValue(fit.get())},
+                                 {QStringLiteral("sizedByCompositor"), CompositorMaySizeWindow()}});
     engine.load(QUrl(QStringLiteral("qrc:/GameUi/qml/uMain.qml")));
     const QList<QObject *> roots = engine.rootObjects();
     auto *window = roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;
