@@ -70,6 +70,7 @@ need libqt6quick6 "linked"
 # What the program loads by name.
 need libqt6svg6 "holds the SVG image and icon plugins"
 need fonts-comic-neue "the labels' font"
+need qt6-wayland "the Wayland platform, chosen where the compositor frames windows"
 
 # Every QML module the layout imports, and what those load in turn (their
 # qmldir imports and dependencies, and the imports of their QML files), must

@@ -10,7 +10,9 @@ packages=(
   # The build.
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-svg-dev libgl-dev libegl-dev libxcb1-dev
+  qt6-svg-dev libgl-dev libegl-dev libxcb1-dev libx11-dev
+  # The look at a Wayland compositor's globals before Qt starts.
+  libwayland-dev
   # What the program loads at run time: the X11 platform plugin, OpenGL
   # without a GPU, the QML modules its layout imports, its fonts.
   qt6-qpa-plugins libgl1-mesa-dri
