@@ -85,6 +85,7 @@ need "$qt_quick" "linked"
 # What the program loads by name; it also links it.
 need "$qt_svg" "holds the SVG image and icon plugins"
 need fonts-comic-neue "the labels' font"
+need qt6-wayland "the Wayland platform, chosen where the compositor frames windows"
 
 # Every QML module the layout imports, and what those load in turn (their
 # qmldir imports and dependencies, and the imports of their QML files), must

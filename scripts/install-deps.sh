@@ -12,7 +12,9 @@ packages=(
   # The build.
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-svg-dev libgl-dev libegl-dev libxcb1-dev
+  qt6-svg-dev libgl-dev libegl-dev libxcb1-dev libx11-dev
+  # The look at a Wayland compositor's globals before Qt starts.
+  libwayland-dev
   # What the program loads at run time: the X11 platform plugin, OpenGL
   # without a GPU, the QML modules its layout imports, its fonts.
   qt6-qpa-plugins libgl1-mesa-dri
@@ -24,6 +26,8 @@ packages=(
   # and package checks, the static checks and valgrind, and a screen reader's
   # AT-SPI bus and client, and the screen reader itself.
   xvfb xauth xdotool imagemagick x11-utils openbox python3 perl
+  # xset, to turn the X server's key repeat on for the held-key check.
+  x11-xserver-utils
   weston xwayland qt6-wayland
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind

@@ -16,20 +16,100 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <X11/XKBlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 namespace {
+// What the Wayland compositor offers, looked at once before Qt connects: a
+// compositor that draws the window's frame itself (server-side decoration)
+// gives a native window its title bar and keeps it to its fixed size; one
+// that does not (mutter, weston) leaves it without a title bar (Qt 6.4's own
+// one offers a maximise that ends the connection), so there the game runs
+// through XWayland and the desktop's X11 window manager frames it.
+struct TCompositorLook
+{
+    bool looked = false;
+    bool xdgDecoration = false;
+    bool kdeDecoration = false;
+    // KDE's protocol tells its default mode on binding: 2 is server-side.
+    quint32 kdeMode = 0;
+    bool serverSide() const { return xdgDecoration || (kdeDecoration && kdeMode == 2); }
+};
+TCompositorLook compositor;
+
+// KDE's server-decoration manager, as far as it is used here: bound to hear
+// its one event, never asked anything.
+const wl_message kKdeManagerEvents[] = {{"default_mode", "u", nullptr}};
+const wl_interface kKdeManagerInterface = {
+    "org_kde_kwin_server_decoration_manager", 1, 0, nullptr, 1, kKdeManagerEvents};
+
+void OnKdeDefaultMode(void *data, wl_proxy * /*manager*/, uint32_t mode)
+{
+    static_cast<TCompositorLook *>(data)->kdeMode = mode;
+}
+using TKdeModeHandler = void (*)(void *, wl_proxy *, uint32_t);
+const TKdeModeHandler kKdeManagerListener[] = {OnKdeDefaultMode};
+
+struct TRegistryScan
+{
+    TCompositorLook *look;
+    wl_proxy *kdeManager = nullptr;
+};
+
+void OnGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface,
+              uint32_t /*version*/)
+{
+    auto *scan = static_cast<TRegistryScan *>(data);
+    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) scan->look->xdgDecoration = true;
+    if (std::strcmp(interface, kKdeManagerInterface.name) == 0 && !scan->kdeManager) {
+        scan->look->kdeDecoration = true;
+        scan->kdeManager =
+            static_cast<wl_proxy *>(wl_registry_bind(registry, name, &kKdeManagerInterface, 1));
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libwayland's listener type
+        wl_proxy_add_listener(
+            scan->kdeManager,
+            reinterpret_cast<void (**)(void)>(const_cast<TKdeModeHandler *>(kKdeManagerListener)),
+            scan->look);
+    }
+}
+void OnGlobalRemove(void *, wl_registry *, uint32_t) {}
+const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
+
+// One round trip for the globals, and a second only where KDE's manager was
+// bound, for its default mode. A few milliseconds; nothing if no compositor answers.
+void LookAtCompositor()
+{
+    compositor.looked = true;
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display) return;
+    TRegistryScan scan{&compositor};
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistryListener, &scan);
+    wl_display_roundtrip(display);
+    if (scan.kdeManager) {
+        wl_display_roundtrip(display);
+        wl_proxy_destroy(scan.kdeManager);
+    }
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+}
+
 void ChooseDisplayPlatform()
 {
-    // A platform the player asked for is kept, Wayland included.
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
     const bool wayland =
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland) LookAtCompositor();
+    // A platform the player asked for is kept, Wayland included.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
     // Without XWayland there is only Wayland: Qt chooses it by itself.
     if (!wayland || qEnvironmentVariableIsEmpty("DISPLAY")) return;
-    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // Natively where the compositor frames the window, through XWayland
+    // where it does not; the other one if that cannot start.
+    qputenv("QT_QPA_PLATFORM", compositor.serverSide() ? "wayland;xcb" : "xcb;wayland");
 }
 
 struct HeldMessage
@@ -90,7 +170,8 @@ void WatchDisplay(QtMsgType type, const QMessageLogContext &context, const QStri
         // the first says it and ends the program, a later one waits for that.
         static std::atomic_flag told = ATOMIC_FLAG_INIT;
         if (told.test_and_set()) {
-            for (;;) ::pause();
+            for (;;)
+                ::pause();
         }
         std::fputs(
             qPrintable(QLatin1String("tamblik: lost the graphical display: ") + text + u'\n'),
@@ -131,6 +212,24 @@ void PrepareDisplayStart()
     sigaction(SIGINT, &action, nullptr);
 }
 
+namespace {
+void AskForDetectableRepeats()
+{
+    // An X server repeats a held key as a release and a press, and Qt tells
+    // such a release from the player's own only when the press has already
+    // reached it: on a busy machine a held key let go again and again, and a
+    // button acted at its first repeat. Asked for detectable repeats, the
+    // server sends the presses alone, which the window tells by the key being
+    // down still (see input.cpp).
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers for X11 too, with no display.
+    if (Display *display = x11 ? x11->display() : nullptr) {
+        Bool supported = False;
+        XkbSetDetectableAutoRepeat(display, True, &supported);
+    }
+}
+} // namespace
+
 void FinishDisplayStart()
 {
     qInstallMessageHandler(WatchDisplay);
@@ -155,6 +254,7 @@ void FinishDisplayStart()
         !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     }
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) AskForDetectableRepeats();
     if (signalPipe[0] < 0) return;
     // A signal that came during the start waits in the pipe and ends the
     // program as soon as the event loop runs.
@@ -166,6 +266,14 @@ void FinishDisplayStart()
         // Closes the window and leaves the event loop with status 0.
         QGuiApplication::quit();
     });
+}
+
+bool CompositorMaySizeWindow()
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) return false;
+    // The program itself looks before the application object; a test's window may not have.
+    if (!compositor.looked) LookAtCompositor();
+    return !compositor.serverSide();
 }
 
 void KeepNormalState(QWindow *window)

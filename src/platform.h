@@ -28,3 +28,8 @@ void FinishDisplayStart();
 // A maximised or full-screen state that a window manager gives the window is
 // taken back at once: the window keeps its fixed size and its place.
 void KeepNormalState(QWindow *window);
+
+// On Wayland under a compositor that does not frame the window (weston,
+// mutter), which may still impose maximised or full-screen state: the window
+// must then take the size it is given.
+bool CompositorMaySizeWindow();

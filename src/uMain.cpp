@@ -202,6 +202,7 @@ void TfrmMain::CreateContainer()
     // What the player presses while the content turns is meant for the screen
     // going away or not yet seen: none of it reaches the new one.
     focus.setBusy(true);
+    m_screenSince = m_clock.now();
     FViewport = new TViewport3D(this);
     FViewport->setColor(0);
     emit viewportChanged();
@@ -227,4 +228,5 @@ void TfrmMain::FreeContainer()
         delete viewport;
     }
     focus.setBusy(false);
+    m_screenSince = m_clock.now();
 }

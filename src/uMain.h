@@ -157,6 +157,12 @@ public:
     // the easing of the time since the running quarter of the turn began.
     void FlipFrame();
 
+    // When the screen the player can act on last changed, on the form's clock:
+    // at the start of a turn and at its end. A press made before it belongs to
+    // a screen the player no longer sees.
+    qint64 screenSince() const { return m_screenSince; }
+    TClock &clock() const { return m_clock; }
+
     // The target label of a word box, or none for anything else.
     TLabel *TargetLabel(const QObject *Edit) const;
 
@@ -184,4 +190,5 @@ private:
     TClock &m_clock;
     TTimer *const m_turnEnd;
     TTurn m_turn;
+    qint64 m_screenSince = 0;
 };

@@ -6,6 +6,8 @@
 #include "access.h"
 #include "fit.h"
 #include "gamefont.h"
+#include "input.h"
+#include "platform.h"
 #include "trace.h"
 #include "uMain.h"
 
@@ -103,7 +105,8 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
 #endif
     auto fit = std::make_unique<TWindowFit>();
     engine.setInitialProperties({{QStringLiteral("form"), QVariant::fromValue(&form)},
-                                 {QStringLiteral("fit"), QVariant::fromValue(fit.get())}});
+                                 {QStringLiteral("fit"), QVariant::fromValue(fit.get())},
+                                 {QStringLiteral("sizedByCompositor"), CompositorMaySizeWindow()}});
     engine.load(QUrl(modules + QStringLiteral("GameUi/qml/uMain.qml")));
     const QList<QObject *> roots = engine.rootObjects();
     auto *window = roots.size() == 1 ? qobject_cast<QQuickWindow *>(roots.constFirst()) : nullptr;
@@ -111,6 +114,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
         // The window owns it from now on.
         fit.release()->attach(window);
         AskForFixedFrame(window);
+        new TInputGuard(window, form);
         driveFlipFrames(window, form);
         AnnounceScreens(window, form);
         AnnouncePlay(window, form);

@@ -205,6 +205,18 @@ sleep 1
 alive "after clicks on the title bar's place"
 turn "$x" "$y"
 alive "after the turn"
+# Weston's own keys maximise and make full screen (Super+Shift+M, +F) whatever
+# the window asks; the window once answered with its fixed size, a protocol
+# error that ended the game. Each key twice: on, then off again.
+for keys in super+shift+m super+shift+f; do
+    for _ in 1 2; do
+        DISPLAY=$host xdotool key "$keys"
+        sleep 1
+        alive "after $keys"
+    done
+done
+traced game-stop && fail "the game stopped under weston's maximise and full screen"
+echo "weston's maximise and full screen: the game goes on"
 kill -TERM "$pid"
 ends_with 0 "Wayland, SIGTERM"
 

@@ -9,7 +9,82 @@ class TestLifecycle : public QObject
 {
     Q_OBJECT
 
+    // What the player sees of a game, and what its timers have left to run.
+    static QStringList state(Game &game)
+    {
+        TfrmMain &f = game.form;
+        QStringList out{f.lbTime->text(), f.lbLife->text(), f.lbStatus->text()};
+        for (TEdit *e : {f.edRed, f.edGreen, f.edBlue})
+            out << QString::number(e->opacity())
+                << QString::number(e->x()) + QString::number(e->y()) << f.TargetLabel(e)->text();
+        for (TTimer *t : {f.tmrTime, f.tmrRed, f.tmrGreen, f.tmrBlue})
+            out << QString::number(t->tag()) << QString::number(t->interval());
+        out << QString::number(game.clock.nextDue() - game.clock.now());
+        return out;
+    }
+
 private slots:
+    // A stall (the process stopped, then going on) jumps the monotonic clock
+    // past deadlines that nothing served. Over a second late, the whole game
+    // resumes from the first deadline it missed: the countdown, every box's
+    // phase and what each has left, as though the stall had not been. Less
+    // late, every tick due meanwhile runs at once and the game is where it
+    // would have been.
+    void aStallStopsTheWholeGameAlike_data()
+    {
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<qint64>("stall");
+        QTest::addColumn<bool>("stands");
+        // Könnyű: red shown from 0.6 s to 10.6 s, then fading out; green
+        // shown from 3.6 s; blue waiting until 6 s; the clock's ticks each second.
+        QTest::newRow("two shown, one waiting, 8 s") << qint64(5050) << qint64(8000) << true;
+        QTest::newRow("mid fade-out, 30 s") << qint64(10650) << qint64(30000) << true;
+        QTest::newRow("the last second, 1 h") << qint64(59500) << qint64(3600000) << true;
+        QTest::newRow("1.15 s past a tick") << qint64(5050) << qint64(2100) << true;
+        QTest::newRow("0.85 s past a tick") << qint64(5050) << qint64(1800) << false;
+    }
+
+    void aStallStopsTheWholeGameAlike()
+    {
+        QFETCH(qint64, at);
+        QFETCH(qint64, stall);
+        QFETCH(bool, stands);
+        // A player who types each shown box's word at every tick, but not
+        // while the program stands still. The same seed makes the same game.
+        const auto play = [&](bool stalled) {
+            Game game(7);
+            const auto typeAll = [&game] {
+                for (TEdit *e : {game.form.edRed, game.form.edGreen, game.form.edBlue})
+                    if (e->opacity() > 0) e->setText(game.form.TargetLabel(e)->text());
+            };
+            game.start();
+            game.playUntilEnd(at, typeAll);
+            game.clock.advanceTo(at);
+            const qint64 missed = game.clock.nextDue();
+            const qint64 resumed = stands ? missed : at + stall;
+            if (stalled) {
+                [&] { QVERIFY(missed >= 0 && missed - at < stall); }();
+                game.clock.jump(stall);
+            } else {
+                game.clock.advanceTo(resumed);
+            }
+            [&] { QCOMPARE(game.clock.now(), resumed); }();
+            QList<QStringList> seen{state(game)};
+            for (int i = 0; i < 70 && game.running(); ++i) {
+                game.playUntilEnd(1000, typeAll);
+                seen << state(game);
+            }
+            seen << QStringList{QString::number(game.form.FLife)};
+            return seen;
+        };
+        const QList<QStringList> stalled = play(true);
+        if (QTest::currentTestFailed()) return;
+        const QList<QStringList> steady = play(false);
+        QCOMPARE(stalled, steady);
+        // The stall cost no life: the player typed every word.
+        QCOMPARE(stalled.last(), QStringList{"5"});
+    }
+
     void resetShowsPlaceholdersUntilTheStart()
     {
         Game game;

@@ -189,6 +189,25 @@ QList<quint32> motifHints(QWindow *window)
     return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+// A key event as the platform delivers it: its own stamp, and marked as an
+// automatic repeat or not.
+void sendKey(QWindow *window, QEvent::Type type, Qt::Key key, const QString &text, bool repeat,
+             quint64 stamp = 0)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+    event.setTimestamp(stamp);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// A mouse press or release through Qt's own input path, with its stamp.
+void sendMouse(QWindow *window, QEvent::Type type, QPoint at, quint64 stamp)
+{
+    const bool press = type == QEvent::MouseButtonPress;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), press ? Qt::LeftButton : Qt::NoButton,
+                        Qt::LeftButton, type, Qt::NoModifier, int(stamp));
+    qApp->processEvents();
+}
+
 double windowColourShare(const QImage &image)
 {
     const auto same = [](QColor c) {
@@ -706,6 +725,130 @@ private slots:
         QCOMPARE(f.lbTime->text(), time);
         QCOMPARE(f.FGameMatrix.takenCount(), 3);
         if (key == Qt::Key_Space) QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
+    }
+
+    // No key acts twice: a repeat, whether Qt marks it as one or it comes as
+    // a press of a key already down, presses no button and types nothing.
+    void repeatsNeitherPressNorType()
+    {
+        TfrmMain &f = *game->form;
+        f.btnStart->SetFocus();
+        QVERIFY(game->window->activeFocusItem());
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            const QString text = key == Qt::Key_Space ? " " : "\r";
+            for (int i = 0; i < 3; ++i) {
+                sendKey(game->window, QEvent::KeyPress, key, text, true);
+                sendKey(game->window, QEvent::KeyRelease, key, text, true);
+            }
+            QVERIFY2(!f.FViewport, "a repeat pressed START");
+        }
+        // Held: one press, its repeats, one release — one click.
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_Return, "\r", false);
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_Return, "\r", false);
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_Return, "\r", true);
+        QVERIFY(!f.FViewport);
+        sendKey(game->window, QEvent::KeyRelease, Qt::Key_Return, "\r", false);
+        QVERIFY(f.FViewport);
+        finishFlip();
+
+        game->clock.advance(700); // red is fully shown
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
+        QVERIFY(f.edRed->focused());
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_A, "a", false);
+        for (int i = 0; i < 5; ++i) {
+            sendKey(game->window, QEvent::KeyRelease, Qt::Key_A, "a", true);
+            sendKey(game->window, QEvent::KeyPress, Qt::Key_A, "a", true);
+        }
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_A, "a", false); // down still
+        sendKey(game->window, QEvent::KeyRelease, Qt::Key_A, "a", false);
+        QCOMPARE(f.edRed->text(), QString("a"));
+        // Plain presses type, each once.
+        typeText(game->window, "aab");
+        QCOMPARE(f.edRed->text(), QString("aaab"));
+    }
+
+    // A press belongs to the screen it was made on, by its own stamp: made
+    // before the turn ended but served after, it does nothing on the game
+    // screen; made after, it acts. The display counts from its own zero.
+    void aLatePressBelongsToTheScreenItWasMadeOn_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::addColumn<int>("madeAfterTheEnd");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("Space 20 ms before") << false << -20 << false;
+        QTest::newRow("Space 1 ms before") << false << -1 << false;
+        QTest::newRow("Space at the end") << false << 0 << true;
+        QTest::newRow("click 150 ms before") << true << -150 << false;
+        QTest::newRow("click 5 ms after") << true << 5 << true;
+    }
+
+    void aLatePressBelongsToTheScreenItWasMadeOn()
+    {
+        QFETCH(bool, mouse);
+        QFETCH(int, madeAfterTheEnd);
+        QFETCH(bool, acts);
+        TfrmMain &f = *game->form;
+        game->clock.stampEvents(true);
+        game->clock.advance(12345);
+        constexpr quint64 kDisplayZero = 4000000;
+        const auto stamp = [&](qint64 t) { return kDisplayZero + quint64(t); };
+        const qint64 pressed = game->clock.now();
+        sendMouse(game->window, QEvent::MouseButtonPress, kStartButton, stamp(pressed));
+        sendMouse(game->window, QEvent::MouseButtonRelease, kStartButton, stamp(pressed + 80));
+        QVERIFY(f.FViewport);
+        finishFlip();
+        const qint64 end = pressed + 2000;
+        QCOMPARE(f.screenSince(), end);
+        QVERIFY(f.btnEnd->focused());
+        // Served 200 ms after the end, whenever made.
+        game->clock.advanceTo(end + 200);
+        const quint64 made = stamp(end + madeAfterTheEnd);
+        if (mouse) {
+            sendMouse(game->window, QEvent::MouseButtonPress, kEndButton, made);
+            sendMouse(game->window, QEvent::MouseButtonRelease, kEndButton, made + 90);
+        } else {
+            sendKey(game->window, QEvent::KeyPress, Qt::Key_Space, " ", false, made);
+            sendKey(game->window, QEvent::KeyRelease, Qt::Key_Space, " ", false, made + 90);
+        }
+        QCOMPARE(bool(f.FViewport), acts);
+        QCOMPARE(game->running(), !acts);
+        if (acts) return;
+        // The player's next press, made now, is VÉGE's.
+        game->clock.advanceTo(end + 400);
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_Space, " ", false, stamp(end + 400));
+        sendKey(game->window, QEvent::KeyRelease, Qt::Key_Space, " ", false, stamp(end + 450));
+        QVERIFY(f.FViewport);
+    }
+
+    // A drag on the difficulty dial held across START ends as the content
+    // starts to turn: the game has the level shown when START was pressed.
+    void aDragHeldAcrossStartKeepsTheLevelShown()
+    {
+        TfrmMain &f = *game->form;
+        QTest::mousePress(game->window, Qt::LeftButton, {}, kDifficultyDial + QPoint(15, 0));
+        QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
+        QTest::mouseMove(game->window, kDifficultyDial + QPoint(0, 15));
+        QCOMPARE(f.lbDifficulty->text(), QString("Normál"));
+        QTest::mouseMove(game->window, kDifficultyDial + QPoint(15, 0));
+        QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
+        QTest::keyClick(game->window, Qt::Key_Tab);
+        QTest::keyClick(game->window, Qt::Key_Tab);
+        QVERIFY(f.btnStart->focused());
+        QTest::keyClick(game->window, Qt::Key_Return);
+        QVERIFY(f.FViewport);
+        // Round the dial through the first quarter of the turn.
+        for (const QPoint to : {QPoint(0, 15), QPoint(-15, 0), QPoint(0, -15), QPoint(0, 15)}) {
+            game->frames.run(300, 16);
+            QTest::mouseMove(game->window, kDifficultyDial + to);
+        }
+        QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
+        finishFlip();
+        QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
+        QTest::mouseRelease(game->window, Qt::LeftButton, {}, kDifficultyDial + QPoint(0, 15));
+        QCOMPARE(f.FDifficulty, 1);
+        QCOMPARE(f.FWordLength, 4);
+        for (TLabel *l : {f.lbRed, f.lbGreen, f.lbBlue})
+            QCOMPARE(l->text().size(), 4);
     }
 
     // A press that lands while the content turns is not carried over: its

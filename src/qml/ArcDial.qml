@@ -84,13 +84,14 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        // A drag that began while the content turned does not turn the dial.
+        // A drag that began while the content turned does not turn the dial,
+        // and one that began before ends when it starts to turn.
         property bool taken: false
         function turnTo(mouse) {
             const dx = mouse.x - knob.x - knob.width / 2
             const dy = knob.y + knob.height / 2 - mouse.y
             if (dx * dx + dy * dy > 4)
-                dial.control.value = Math.atan2(dy, dx) * 180 / Math.PI
+                dial.control.drag(Math.atan2(dy, dx) * 180 / Math.PI)
         }
         onPressed: (mouse) => {
             taken = dial.control.Press()

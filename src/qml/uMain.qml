@@ -24,9 +24,15 @@ Window {
     width: fit.width
     height: fit.height
     minimumWidth: fit.width
-    maximumWidth: fit.width
+    maximumWidth: sizedByCompositor ? 16777215 : fit.width
     minimumHeight: fit.height
-    maximumHeight: fit.height
+    maximumHeight: sizedByCompositor ? 16777215 : fit.height
+    // A Wayland compositor that does not frame the window may impose
+    // maximised or full-screen state, and then checks that the window takes
+    // the size it gave (weston ends the connection otherwise). There the
+    // window has no upper bound: the game stays at its size, centred on the
+    // window's colour, until the state ends (see platform.cpp).
+    property bool sizedByCompositor: false
     flags: Qt.Window | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
            | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
     // What shows behind the content while it turns.
@@ -58,6 +64,9 @@ Window {
         id: layMain
         width: 797
         height: 716
+        // Centred where the compositor made the window larger than the game.
+        x: Math.max(0, Math.round((frmMain.width - width * scale) / 2))
+        y: Math.max(0, Math.round((frmMain.height - height * scale) / 2))
         // Drawn smaller when the window is: text, shapes and the drawn glows
         // are made at the size shown, and clicks follow the factor.
         scale: frmMain.fit.scale

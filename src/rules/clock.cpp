@@ -8,80 +8,125 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
-TQtClock::TQtClock()
-{
-    m_started.start();
-}
-TQtClock::~TQtClock() = default;
-
-void TQtClock::arm(TTimer *timer, int intervalMs)
-{
-    std::unique_ptr<QTimer> &qt = m_timers[timer];
-    if (!qt) {
-        qt = std::make_unique<QTimer>();
-        qt->setTimerType(Qt::PreciseTimer);
-        QObject::connect(qt.get(), &QTimer::timeout, timer, &TTimer::fire);
-    }
-    qt->start(intervalMs);
-}
-
-void TQtClock::disarm(TTimer *timer)
-{
-    if (auto it = m_timers.find(timer); it != m_timers.end()) it->second->stop();
-}
-
-void TQtClock::forget(TTimer *timer)
-{
-    m_timers.erase(timer);
-}
-
-qint64 TQtClock::now() const
-{
-    return m_started.elapsed();
-}
-
-void TVirtualClock::arm(TTimer *timer, int intervalMs)
-{
-    disarm(timer);
-    m_entries.push_back({timer, intervalMs, m_now + intervalMs, m_order++});
-}
-
-void TVirtualClock::disarm(TTimer *timer)
+void TClock::arm(TTimer *timer, int intervalMs)
 {
     std::erase_if(m_entries, [timer](const Entry &e) { return e.timer == timer; });
+    m_entries.push_back({timer, intervalMs, now() + intervalMs, m_order++});
+    changed();
 }
 
-std::vector<TVirtualClock::Entry>::iterator TVirtualClock::earliest()
+void TClock::disarm(TTimer *timer)
+{
+    if (std::erase_if(m_entries, [timer](const Entry &e) { return e.timer == timer; }) > 0)
+        changed();
+}
+
+std::vector<TClock::Entry>::const_iterator TClock::earliest() const
 {
     return std::min_element(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
 }
 
-qint64 TVirtualClock::nextDue() const
+qint64 TClock::nextDue() const
 {
-    auto it = const_cast<TVirtualClock *>(this)->earliest();
+    auto it = earliest();
     return it == m_entries.end() ? -1 : it->due;
+}
+
+bool TClock::fireEarliest()
+{
+    const auto found = earliest();
+    if (found == m_entries.end()) return false;
+    auto it = m_entries.begin() + (found - m_entries.cbegin());
+    // The next period is booked before the handler runs, so a handler that
+    // re-arms or stops its own timer has the last word.
+    const qint64 due = it->due;
+    it->due += it->interval;
+    it->order = m_order++;
+    TTimer *timer = it->timer;
+    // While the tick runs the game's time is its deadline, however late it
+    // is served: what it arms keeps to the schedule.
+    const qint64 outer = m_firing;
+    m_firing = due;
+    timer->fire();
+    m_firing = outer;
+    changed();
+    return true;
+}
+
+void TClock::serve()
+{
+    const qint64 due = nextDue();
+    if (due < 0) return;
+    // A stall: the game's time goes back to the deadline that was missed.
+    if (unpinned() - due > kStallMs) m_stalled = source() - due;
+    const qint64 until = unpinned();
+    for (qint64 next = nextDue(); next >= 0 && next <= until; next = nextDue())
+        fireEarliest();
+}
+
+std::optional<qint64> TClock::madeAt(quint64 stamp)
+{
+    // Qt's own events (and tools that leave it out) carry no stamp.
+    if (stamp == 0) return std::nullopt;
+    // Far past the smallest gap, the stamps have started over (X server time
+    // wraps after 49 days) or come from another clock: they count afresh.
+    constexpr qint64 kStampsAfresh = 10000;
+    const qint64 gap = now() - qint64(stamp);
+    if (!m_stampOffset || gap < *m_stampOffset || gap - *m_stampOffset > kStampsAfresh)
+        m_stampOffset = gap;
+    return qint64(stamp) + *m_stampOffset;
+}
+
+TQtClock::TQtClock() : m_wake(std::make_unique<QTimer>())
+{
+    m_started.start();
+    m_wake->setSingleShot(true);
+    m_wake->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_wake.get(), &QTimer::timeout, m_wake.get(), [this] { serve(); });
+}
+TQtClock::~TQtClock() = default;
+
+qint64 TQtClock::source() const
+{
+    return m_started.elapsed();
+}
+
+void TQtClock::rescheduled(qint64 due)
+{
+    if (due < 0) {
+        m_wake->stop();
+        return;
+    }
+    const qint64 wait = std::clamp<qint64>(due - unpinned(), 0, std::numeric_limits<int>::max());
+    m_wake->start(int(wait));
 }
 
 bool TVirtualClock::step()
 {
-    auto it = earliest();
-    if (it == m_entries.end()) return false;
-    m_now = it->due;
-    // The next period is booked before the handler runs, so a handler that
-    // re-arms or stops its own timer has the last word.
-    it->due += it->interval;
-    it->order = m_order++;
-    TTimer *timer = it->timer;
-    timer->fire();
-    return true;
+    const qint64 due = nextDue();
+    if (due < 0) return false;
+    m_source = std::max(m_source, due + stalled());
+    return fireEarliest();
 }
 
 void TVirtualClock::advanceTo(qint64 time)
 {
     for (qint64 due = nextDue(); due >= 0 && due <= time; due = nextDue())
         step();
-    m_now = std::max(m_now, time);
+    m_source = std::max(m_source, time + stalled());
+}
+
+void TVirtualClock::jump(qint64 ms)
+{
+    m_source += ms;
+    serve();
+}
+
+std::optional<qint64> TVirtualClock::madeAt(quint64 stamp)
+{
+    return m_stamped ? TClock::madeAt(stamp) : std::nullopt;
 }

@@ -7,60 +7,66 @@
 #include <QtGlobal>
 
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 class QTimer;
 class TTimer;
 
-// Where the form's timers get their ticks from. The program uses precise Qt
-// timers; tests use a virtual clock so that whole games run in milliseconds.
+// Where the form's timers get their ticks from: one schedule for all of them,
+// on a monotonic time source. The program's source is the system's monotonic
+// clock; tests use a virtual one, so that whole games run in milliseconds.
+//
+// The game's time is the source's time less every stall. A stall is the
+// process standing still (stopped, held in a debugger, a paused machine): when
+// the schedule is served more than kStallMs past the earliest deadline it was
+// waiting for, the game's time is taken back to that deadline, so that every
+// timer — the countdown, each box's phase, the turn — goes on with the time it
+// had left then, alike. Served later by less, every tick due meanwhile runs at
+// once, in order, and the schedule keeps its times.
 class TClock
 {
 public:
+    static constexpr qint64 kStallMs = 1000;
+
+    TClock() = default;
+    TClock(const TClock &) = delete;
+    TClock &operator=(const TClock &) = delete;
     virtual ~TClock() = default;
+
     // Starts the timer's period afresh from now.
-    virtual void arm(TTimer *timer, int intervalMs) = 0;
-    virtual void disarm(TTimer *timer) = 0;
+    void arm(TTimer *timer, int intervalMs);
+    // Only takes it off the schedule: a handler may stop the very timer that called it.
+    void disarm(TTimer *timer);
     // The timer is going away.
-    virtual void forget(TTimer *timer) { disarm(timer); }
-    // Milliseconds on a monotonic clock: what animations measure elapsed time by.
-    virtual qint64 now() const = 0;
-};
-
-// Real time, on Qt::PreciseTimer timers of the UI thread.
-class TQtClock final : public TClock
-{
-public:
-    TQtClock();
-    ~TQtClock() override;
-    void arm(TTimer *timer, int intervalMs) override;
-    // Only stops: a handler may switch off the very timer that called it.
-    void disarm(TTimer *timer) override;
-    void forget(TTimer *timer) override;
-    qint64 now() const override;
-
-private:
-    QElapsedTimer m_started;
-    std::unordered_map<TTimer *, std::unique_ptr<QTimer>> m_timers;
-};
-
-// Deterministic time: nothing moves until the test advances it, and due
-// timers fire one at a time, earliest first, ties in the order they were armed.
-class TVirtualClock final : public TClock
-{
-public:
-    void arm(TTimer *timer, int intervalMs) override;
-    void disarm(TTimer *timer) override;
-
-    qint64 now() const override { return m_now; }
-    // Fires everything due up to and including now() + ms, then stands at that time.
-    void advance(qint64 ms) { advanceTo(m_now + ms); }
-    void advanceTo(qint64 time);
-    // Moves to the next due tick and fires it; false when no timer is armed.
-    bool step();
+    void forget(TTimer *timer) { disarm(timer); }
+    // The game's milliseconds: what timers and the turn measure time by.
+    qint64 now() const { return m_firing >= 0 ? m_firing : source() - m_stalled; }
+    // How long the game has stood still in all, in the source's milliseconds.
+    qint64 stalled() const { return m_stalled; }
     // Time of the next tick, or -1 when no timer is armed.
     qint64 nextDue() const;
+
+    // When an input event stamped `stamp` (the display's own milliseconds: X
+    // server time, a Wayland compositor's) was made, on the game's time; none
+    // where its stamps are not known to follow a clock. Display and program
+    // count on different clocks at the same rate: the offset between them is
+    // the smallest gap yet seen between a stamp and the moment its event came,
+    // so an event never counts as made later than it was, and one served late
+    // counts as made when it was.
+    virtual std::optional<qint64> madeAt(quint64 stamp);
+
+protected:
+    virtual qint64 source() const = 0;
+    // The schedule changed: the next tick is now at `due` (game time), or none (-1).
+    virtual void rescheduled(qint64 due) { Q_UNUSED(due); }
+    // Serves the schedule as it stands at the source's present time.
+    void serve();
+    // Fires the earliest due tick, the game's time standing at its deadline
+    // meanwhile; false when no timer is armed.
+    bool fireEarliest();
+    // The source's time less the stalls, with no tick running.
+    qint64 unpinned() const { return source() - m_stalled; }
 
 private:
     struct Entry
@@ -70,9 +76,57 @@ private:
         qint64 due;
         quint64 order;
     };
-    std::vector<Entry>::iterator earliest();
+    std::vector<Entry>::const_iterator earliest() const;
+    void changed() { rescheduled(nextDue()); }
 
     std::vector<Entry> m_entries;
-    qint64 m_now = 0;
     quint64 m_order = 0;
+    qint64 m_stalled = 0;
+    // While a tick runs, the game's time is its deadline.
+    qint64 m_firing = -1;
+    // The stamps' offset from the game's time, once an event has been seen.
+    std::optional<qint64> m_stampOffset;
+};
+
+// Real time, the system's monotonic clock, served by one precise Qt timer of
+// the UI thread.
+class TQtClock final : public TClock
+{
+public:
+    TQtClock();
+    ~TQtClock() override;
+
+protected:
+    qint64 source() const override;
+    void rescheduled(qint64 due) override;
+
+private:
+    QElapsedTimer m_started;
+    std::unique_ptr<QTimer> m_wake;
+};
+
+// Deterministic time: nothing moves until the test moves it, and due timers
+// fire one at a time, earliest first, ties in the order they were armed.
+class TVirtualClock final : public TClock
+{
+public:
+    // Fires everything due up to and including now() + ms, then stands at that time.
+    void advance(qint64 ms) { advanceTo(now() + ms); }
+    void advanceTo(qint64 time);
+    // Moves to the next due tick and fires it; false when no timer is armed.
+    bool step();
+    // The process stood still for `ms`: the source moves on with nothing
+    // served on the way, then the schedule is served as the woken program does.
+    void jump(qint64 ms);
+    // The stamps of input events that the test makes follow the clock, at an
+    // offset of their own; by default they do not (QTest stamps at will).
+    void stampEvents(bool v) { m_stamped = v; }
+    std::optional<qint64> madeAt(quint64 stamp) override;
+
+protected:
+    qint64 source() const override { return m_source; }
+
+private:
+    qint64 m_source = 0;
+    bool m_stamped = false;
 };

@@ -56,6 +56,17 @@ bool TControl::Press()
     return taken;
 }
 
+bool TControl::live() const
+{
+    return reachable() && !m_focus.busy();
+}
+
+bool TControl::pressHeld() const
+{
+    return m_press == PressState::Taken && m_pressBusyCount == m_focus.busyCount() &&
+           !m_focus.busy();
+}
+
 void TControl::KillFocus()
 {
     if (focused()) m_focus.setFocused(nullptr);
@@ -166,9 +177,14 @@ void TArcDial::setFrequency(float v)
     emit frequencyChanged();
 }
 
+void TArcDial::drag(float angle)
+{
+    if (live() && pressHeld()) setValue(angle);
+}
+
 void TArcDial::turn(int steps)
 {
-    if (!reachable()) return;
+    if (!live()) return;
     float v = m_value + static_cast<float>(steps) * m_frequency;
     // -180 and 180 are one position: going past an end comes round the other side.
     v = std::fmod(v, 360.0f);
@@ -193,7 +209,7 @@ int TArcDial::setting() const
 void TArcDial::step(int count)
 {
     const int n = settings();
-    if (!reachable() || n == 0) return;
+    if (!live() || n == 0) return;
     // In long arithmetic, so that no count of settings overflows.
     const long target = std::clamp(long(setting()) + count, 1L, long(n));
     float v = -float(target - 1) * m_frequency;

@@ -51,6 +51,9 @@ public:
     // reported ahead of the click that its release makes. Returns whether the
     // press is taken: not while the window is busy.
     Q_INVOKABLE bool Press();
+    // The player can act on the control now: its screen is shown and the
+    // window is not busy.
+    bool live() const;
 
 signals:
     void visibleChanged();
@@ -58,6 +61,10 @@ signals:
     void clicked(QObject *sender);
     void entered(QObject *sender);
     void exited(QObject *sender);
+
+protected:
+    // The last press was taken, and the window has not been busy since.
+    bool pressHeld() const;
 
 private:
     friend class TFocus;
@@ -215,14 +222,19 @@ public:
     float frequency() const { return m_frequency; }
     void setFrequency(float v);
     // Turns by a number of steps, going round past the ends; not while its
-    // screen is hidden.
+    // screen is hidden or the window is busy.
     Q_INVOKABLE void turn(int steps);
+    // A drag of the player's to an angle: only while the press that began it
+    // holds, so a drag ends when the content starts to turn, and the settings
+    // a game starts with are those shown when START was pressed.
+    Q_INVOKABLE void drag(float angle);
     // The dial's settings, one a step, counted clockwise from the value 0 (1
     // to settings()); none without a step.
     int settings() const;
     int setting() const;
     // Moves by a number of settings, clockwise, and stops at the first and the
-    // last one, as a slider's keys do; not while its screen is hidden.
+    // last one, as a slider's keys do; not while its screen is hidden or the
+    // window is busy.
     Q_INVOKABLE void step(int count);
 
 signals:
