@@ -793,8 +793,9 @@ private slots:
         constexpr quint64 kDisplayZero = 4000000;
         const auto stamp = [&](qint64 t) { return kDisplayZero + quint64(t); };
         const qint64 pressed = game->clock.now();
-        sendMouse(game->window, QEvent::MouseButtonPress, kStartButton, stamp(pressed));
-        sendMouse(game->window, QEvent::MouseButtonRelease, kStartButton, stamp(pressed + 80));
+        sendMouse(game->window, QEvent::MouseButtonPress, game->centre("btnStart"), stamp(pressed));
+        sendMouse(game->window, QEvent::MouseButtonRelease, game->centre("btnStart"),
+                  stamp(pressed + 80));
         QVERIFY(f.FViewport);
         finishFlip();
         const qint64 end = pressed + 2000;
@@ -804,8 +805,8 @@ private slots:
         game->clock.advanceTo(end + 200);
         const quint64 made = stamp(end + madeAfterTheEnd);
         if (mouse) {
-            sendMouse(game->window, QEvent::MouseButtonPress, kEndButton, made);
-            sendMouse(game->window, QEvent::MouseButtonRelease, kEndButton, made + 90);
+            sendMouse(game->window, QEvent::MouseButtonPress, game->centre("btnEnd"), made);
+            sendMouse(game->window, QEvent::MouseButtonRelease, game->centre("btnEnd"), made + 90);
         } else {
             sendKey(game->window, QEvent::KeyPress, Qt::Key_Space, " ", false, made);
             sendKey(game->window, QEvent::KeyRelease, Qt::Key_Space, " ", false, made + 90);
@@ -825,11 +826,12 @@ private slots:
     void aDragHeldAcrossStartKeepsTheLevelShown()
     {
         TfrmMain &f = *game->form;
-        QTest::mousePress(game->window, Qt::LeftButton, {}, kDifficultyDial + QPoint(15, 0));
+        QTest::mousePress(game->window, Qt::LeftButton, {},
+                          game->centre("adDifficulty") + QPoint(15, 0));
         QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
-        QTest::mouseMove(game->window, kDifficultyDial + QPoint(0, 15));
+        QTest::mouseMove(game->window, game->centre("adDifficulty") + QPoint(0, 15));
         QCOMPARE(f.lbDifficulty->text(), QString("Normál"));
-        QTest::mouseMove(game->window, kDifficultyDial + QPoint(15, 0));
+        QTest::mouseMove(game->window, game->centre("adDifficulty") + QPoint(15, 0));
         QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
         QTest::keyClick(game->window, Qt::Key_Tab);
         QTest::keyClick(game->window, Qt::Key_Tab);
@@ -839,12 +841,13 @@ private slots:
         // Round the dial through the first quarter of the turn.
         for (const QPoint to : {QPoint(0, 15), QPoint(-15, 0), QPoint(0, -15), QPoint(0, 15)}) {
             game->frames.run(300, 16);
-            QTest::mouseMove(game->window, kDifficultyDial + to);
+            QTest::mouseMove(game->window, game->centre("adDifficulty") + to);
         }
         QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
         finishFlip();
         QCOMPARE(f.lbDifficulty->text(), QString("Könnyű"));
-        QTest::mouseRelease(game->window, Qt::LeftButton, {}, kDifficultyDial + QPoint(0, 15));
+        QTest::mouseRelease(game->window, Qt::LeftButton, {},
+                            game->centre("adDifficulty") + QPoint(0, 15));
         QCOMPARE(f.FDifficulty, 1);
         QCOMPARE(f.FWordLength, 4);
         for (TLabel *l : {f.lbRed, f.lbGreen, f.lbBlue})
