@@ -59,11 +59,12 @@ private slots:
             };
             game.start();
             game.playUntilEnd(at, typeAll);
-            game.clock.advanceTo(at);
+            game.at(at);
+            const qint64 now = game.clock.now();
             const qint64 missed = game.clock.nextDue();
-            const qint64 resumed = stands ? missed : at + stall;
+            const qint64 resumed = stands ? missed : now + stall;
             if (stalled) {
-                [&] { QVERIFY(missed >= 0 && missed - at < stall); }();
+                [&] { QVERIFY(missed >= 0 && missed - now < stall); }();
                 game.clock.jump(stall);
             } else {
                 game.clock.advanceTo(resumed);
