@@ -216,7 +216,7 @@ private slots:
     void init()
     {
         game.emplace();
-        QVERIFY(game->window);
+        if (!game->window) QFAIL("the window did not show");
         // Whole: the window is not drawn smaller to fit the screen.
         QCOMPARE(TWindowFit::scaleOf(game->window), 1.0);
         QTRY_VERIFY(game->window->property("framesSwapped").toInt() >= 2);
