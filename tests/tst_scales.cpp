@@ -216,7 +216,7 @@ private slots:
     void init()
     {
         game.emplace();
-        QVERIFY(game->window);
+        if (!game->window) QFAIL("the window did not show");
         // Whole: the window is not drawn smaller to fit the screen.
         QCOMPARE(TWindowFit::scaleOf(game->window), 1.0);
         QTRY_VERIFY(game->window->property("framesSwapped").toInt() >= 2);
@@ -278,14 +278,17 @@ private slots:
             QVERIFY2(blackBlocks(frame.shot) == 0, qPrintable("black at " + moment));
             const bool before = frame.at < 1500;
             QImage page;
+            // Compared at 1x: the frame brought down, and the still brought
+            // down and turned.
             const QList<QRectF> leftOut = before ? QList<QRectF>() : unsettled;
             const QImage other =
-                turnedStill(before ? gameScreen : menu, dpr, frame.angle, leftOut, &page);
+                turnedStill(atOneX(before ? gameScreen : menu), 1, frame.angle, leftOut, &page);
             const QImage expected =
-                turnedStill(before ? menu : gameScreen, dpr, frame.angle, leftOut, &page);
+                turnedStill(atOneX(before ? menu : gameScreen), 1, frame.angle, leftOut, &page);
             const auto inside = onThePage(page);
-            const Differences right = compare(atOneX(frame.shot), atOneX(expected), 40, inside);
-            const Differences wrong = compare(atOneX(frame.shot), atOneX(other), 40, inside);
+            const QImage shown = atOneX(frame.shot);
+            const Differences right = compare(shown, expected, 40, inside);
+            const Differences wrong = compare(shown, other, 40, inside);
             QVERIFY2(right.count == 0,
                      qPrintable(QString("at %1, %2 blocks differ from the %3, by up to %4 at %5")
                                     .arg(moment)
