@@ -29,6 +29,11 @@ packages=(
   # xset, to turn the X server's key repeat on for the held-key check.
   x11-xserver-utils
   weston xwayland qt6-wayland
+  # KDE's compositor for the KWin check, with its Breeze frame, and getcap,
+  # to see whether its binary needs a plain copy.
+  kwin-wayland breeze libcap2-bin
+  # GNOME's compositor, nested, for the mutter check.
+  mutter
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca

@@ -113,6 +113,8 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
     QObject::connect(form.tmrTime, &TTimer::enabledChanged, window, [trace, &form] {
         trace->write(form.tmrTime->enabled() ? "game-start" : "game-stop");
     });
+    QObject::connect(form.lbLife, &TLabel::textChanged, window,
+                     [trace, &form] { trace->write("life " + form.lbLife->text().toUtf8()); });
     QObject::connect(form.tmrTime, &TTimer::timeout, window,
                      [trace, &form] { trace->write("tick time " + form.lbTime->text().toUtf8()); });
     for (TTimer *timer : {form.tmrRed, form.tmrGreen, form.tmrBlue}) {
