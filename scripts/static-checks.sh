@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Static checks of our sources: clang-tidy (bugprone, clang-analyzer,
-# performance), clazy, and qmllint on the QML. Any finding fails the run.
+# performance), clazy, and qmllint on the QML, side by side on every core.
+# Any finding fails the run.
 #   scripts/static-checks.sh [BUILD_DIR]   (default: build-static)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,26 +38,45 @@ PY
 status=0
 jobs=$(nproc)
 
-echo "== clang-tidy (${#sources[@]} files)"
-# GCC's own options in the compile commands mean nothing to clang.
-tidy_args=(-p "$build" --quiet --extra-arg=-Wno-unknown-warning-option
-           --extra-arg=-Wno-unused-command-line-argument)
-if ! printf '%s\n' "${sources[@]}" |
-        xargs -P "$jobs" -n 1 clang-tidy "${tidy_args[@]}" 2>/dev/null; then
-    status=1
-fi
-
-echo "== clazy"
+# clang-tidy and clazy share one queue: each translation unit once by each,
+# the largest first, so that both cores stay busy to the end instead of
+# waiting between the tools or on one slow file. Each check writes its own
+# log; the logs of those with findings are printed in the sources' order.
+logs=$build/static-checks
+rm -rf "$logs"
+mkdir -p "$logs"
+export build logs
 # Our own headers are checked where they are included; Qt's are not.
 export CLAZY_HEADER_FILTER='/(src|src/[a-z]+|tests|bench)/[^/]+\.h$'
 export CLAZY_IGNORE_DIRS='.*/(_autogen|\.rcc|\.qt)/.*|/usr/.*'
-clazy_out=$(printf '%s\n' "${sources[@]}" |
-    xargs -P "$jobs" -n 1 clazy-standalone -p "$build" -checks=level0,level1 \
-        --extra-arg=-Wno-unknown-warning-option \
-        --extra-arg=-Wno-unused-command-line-argument 2>&1) || status=1
-if grep -E 'warning:|error:' <<<"$clazy_out"; then
-    status=1
-fi
+check_one() { # TOOL FILE
+    local tool=$1 file=$2 log
+    log=$logs/$tool-${file//\//_}.log
+    # GCC's own options in the compile commands mean nothing to clang.
+    local quiet=(--extra-arg=-Wno-unknown-warning-option
+                 --extra-arg=-Wno-unused-command-line-argument)
+    if [ "$tool" = clang-tidy ]; then
+        clang-tidy -p "$build" --quiet "${quiet[@]}" "$file" >"$log" 2>/dev/null && return 0
+    else
+        clazy-standalone -p "$build" -checks=level0,level1 "${quiet[@]}" "$file" >"$log" 2>&1 &&
+            ! grep -qE 'warning:|error:' "$log" && return 0
+    fi
+    mv "$log" "$log.found"
+    return 1
+}
+export -f check_one
+
+echo "== clang-tidy and clazy (${#sources[@]} files, $jobs at a time)"
+mapfile -t largest < <(for f in "${sources[@]}"; do echo "$(stat -c %s "$f") $f"; done |
+                         sort -rn | cut -d' ' -f2-)
+for f in "${largest[@]}"; do printf '%s\n' clang-tidy "$f" clazy "$f"; done |
+    xargs -P "$jobs" -n 2 bash -c 'check_one "$@"' _ || status=1
+for f in "${sources[@]}"; do
+    for tool in clang-tidy clazy; do
+        found=$logs/$tool-${f//\//_}.log.found
+        if [ -f "$found" ]; then echo "-- $tool: $f"; cat "$found"; fi
+    done
+done
 
 echo "== qmllint"
 # The modules' own type information, as the build wrote it.
