@@ -102,7 +102,14 @@ private slots:
         for (const char *kind :
              {"board shadow", "glow", "round glow", "text glow with rim", "callout", "picture"})
             for (qreal dpr : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5})
-                QTest::addRow("%s %gx", kind, dpr) << QString(kind) << dpr;
+                // (Named without addRow's format: GCC's -O3 takes the loop's
+                // strings for a null %s argument and fails the Release build.)
+                QTest::newRow(QByteArray(kind)
+                                  .append(' ')
+                                  .append(QByteArray::number(dpr))
+                                  .append('x')
+                                  .constData())
+                    << QString(kind) << dpr;
     }
 
     void looksAsTheFullDrawing()
