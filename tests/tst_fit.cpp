@@ -29,7 +29,8 @@ QPoint scaled(QPoint p, qreal s)
 void forEachItem(QQuickItem *item, const std::function<void(QQuickItem *)> &f)
 {
     f(item);
-    for (QQuickItem *child : item->childItems())
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
         forEachItem(child, f);
 }
 } // namespace

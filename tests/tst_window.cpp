@@ -169,7 +169,8 @@ LetterContrast inkContrast(const QImage &image, const QRect &area, QColor ink)
 QQuickItem *findButton(QQuickItem *item, const QString &text)
 {
     if (item->inherits("QQuickButton") && item->property("text").toString() == text) return item;
-    for (QQuickItem *child : item->childItems())
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
         if (QQuickItem *found = findButton(child, text)) return found;
     return nullptr;
 }
