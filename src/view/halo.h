@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <cstdint>
 #include <memory>
 
 class QSvgRenderer;
@@ -240,7 +239,10 @@ class TCalloutShape : public THalo
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
 
 public:
-    enum class Edge : std::uint8_t
+    // Left an int: QML's tools take a Q_ENUM's type by its name, and Qt 6.4's
+    // know no sized integer (6.8's know quint8, neither std::uint8_t).
+    // NOLINTNEXTLINE(performance-enum-size)
+    enum class Edge
     {
         Bottom,
         Left
