@@ -401,7 +401,8 @@ void AnnounceScreens(QQuickWindow *window, TfrmMain &form)
         QObject::connect(edit, &TEdit::opacityChanged, window, [window, edit, shown] {
             if (*shown == (edit->opacity() > 0) || !QAccessible::isActive()) return;
             *shown = edit->opacity() > 0;
-            for (QAccessibleInterface *node : treeOf(window)) {
+            const QList<QAccessibleInterface *> nodes = treeOf(window);
+            for (QAccessibleInterface *node : nodes) {
                 if (node->object()->property("control").value<QObject *>() != edit) continue;
                 QAccessibleEvent told(node,
                                       *shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
@@ -418,7 +419,8 @@ void AnnounceScreens(QQuickWindow *window, TfrmMain &form)
         form.tcMain, &TTabControl::activeTabChanged, window,
         [window] {
             if (!QAccessible::isActive()) return;
-            for (QAccessibleInterface *node : treeOf(window)) {
+            const QList<QAccessibleInterface *> nodes = treeOf(window);
+            for (QAccessibleInterface *node : nodes) {
                 if (node->state().invisible) continue;
                 QAccessibleEvent shown(node, QAccessible::ObjectShow);
                 QAccessible::updateAccessibility(&shown);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr QRgb kRing = 0xff6a1b9a;
@@ -40,7 +41,9 @@ QList<QAccessibleInterface *> exposed(QAccessibleInterface *node)
 
 QAccessibleInterface *findNode(QQuickWindow *window, QAccessible::Role role, const QString &name)
 {
-    for (QAccessibleInterface *node : exposed(QAccessible::queryAccessibleInterface(window)))
+    const QList<QAccessibleInterface *> nodes =
+        exposed(QAccessible::queryAccessibleInterface(window));
+    for (QAccessibleInterface *node : nodes)
         if (node->role() == role && node->text(QAccessible::Name) == name) return node;
     return nullptr;
 }
@@ -113,7 +116,7 @@ QImage shapeAt(const QImage &image, QPoint centre)
     }
     QImage mask(box.size(), QImage::Format_Grayscale8);
     mask.fill(0);
-    for (QPoint p : seen)
+    for (QPoint p : std::as_const(seen))
         mask.scanLine(p.y() - box.top())[p.x() - box.left()] = 255;
     return mask.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -140,7 +143,8 @@ int countNear(const QImage &image, const QRect &area, QColor colour, int toleran
 void collectCues(QQuickItem *item, QList<QQuickItem *> &cues)
 {
     if (QString::fromLatin1(item->metaObject()->className()).startsWith("ColourCue")) cues << item;
-    for (QQuickItem *child : item->childItems())
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
         collectCues(child, cues);
 }
 } // namespace
@@ -175,7 +179,7 @@ class TestAccess : public QObject
         QList<QQuickItem *> all;
         collectCues(game->window->contentItem(), all);
         std::array<QQuickItem *, 3> words{}, boxes{};
-        for (QQuickItem *cue : all) {
+        for (QQuickItem *cue : std::as_const(all)) {
             if (!cue->isVisible()) continue;
             const int kind = cue->property("kind").toInt();
             (cue->parentItem()->inherits("QQuickTextInput") ? boxes : words).at(std::size_t(kind)) =
@@ -460,7 +464,8 @@ private slots:
         Exposure got;
         QAccessibleInterface *root = QAccessible::queryAccessibleInterface(game->window);
         QVERIFY(root);
-        for (QAccessibleInterface *node : exposed(root)) {
+        const QList<QAccessibleInterface *> nodes = exposed(root);
+        for (QAccessibleInterface *node : nodes) {
             auto *item = qobject_cast<QQuickItem *>(node->object());
             QVERIFY(item);
             QVERIFY2(item->isVisible(), item->metaObject()->className());

@@ -24,7 +24,8 @@ constexpr QSize kContent(797, 716);
 void forEachItem(QQuickItem *item, const std::function<void(QQuickItem *)> &f)
 {
     f(item);
-    for (QQuickItem *child : item->childItems())
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
         forEachItem(child, f);
 }
 } // namespace
@@ -113,18 +114,18 @@ private slots:
         const QRect available = w->screen()->availableGeometry();
 
         // Once the window manager has framed it, it is fitted to that frame.
-        QTRY_VERIFY(!w->frameMargins().isNull());
+        TRY_VERIFY(!w->frameMargins().isNull());
         const qreal s = TWindowFit::ScaleFor(kContent, available, w->frameMargins());
-        QTRY_COMPARE(TWindowFit::scaleOf(w), s);
-        QTRY_COMPARE(w->size(), TWindowFit::SizeAt(kContent, s));
-        QTRY_VERIFY2(available.contains(w->frameGeometry()),
-                     qPrintable(QString("frame %1,%2 %3x%4 on %5x%6")
-                                    .arg(w->frameGeometry().x())
-                                    .arg(w->frameGeometry().y())
-                                    .arg(w->frameGeometry().width())
-                                    .arg(w->frameGeometry().height())
-                                    .arg(available.width())
-                                    .arg(available.height())));
+        TRY_COMPARE(TWindowFit::scaleOf(w), s);
+        TRY_COMPARE(w->size(), TWindowFit::SizeAt(kContent, s));
+        TRY_VERIFY2(available.contains(w->frameGeometry()),
+                    qPrintable(QString("frame %1,%2 %3x%4 on %5x%6")
+                                   .arg(w->frameGeometry().x())
+                                   .arg(w->frameGeometry().y())
+                                   .arg(w->frameGeometry().width())
+                                   .arg(w->frameGeometry().height())
+                                   .arg(available.width())
+                                   .arg(available.height())));
         QCOMPARE(w->minimumSize(), w->size());
         QCOMPARE(w->maximumSize(), w->size());
         qInfo("screen %s at %s: available %dx%d, frame %d/%d/%d/%d, window %dx%d, factor %.4f",
@@ -140,7 +141,7 @@ private slots:
         });
         QVERIFY2(shown.size() >= 5, qPrintable(QString::number(shown.size())));
         for (THalo *halo : std::as_const(shown))
-            QTRY_COMPARE(halo->drawnPixelRatio(), ratio);
+            TRY_COMPARE(halo->drawnPixelRatio(), ratio);
 
         // A short game by clicks at the scaled places.
         TfrmMain &f = *game.form;

@@ -50,7 +50,8 @@ private slots:
         } else {
             // The first plain face of the list the machine has, or its own sans-serif.
             QString expected = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
-            for (const QString &family : fallbacks.mid(1, fallbacks.size() - 2))
+            const QStringList plain = fallbacks.mid(1, fallbacks.size() - 2);
+            for (const QString &family : plain)
                 if (QFontDatabase::families().contains(family)) {
                     expected = family;
                     break;

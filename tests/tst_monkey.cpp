@@ -28,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <random>
 
 namespace {
@@ -253,7 +254,8 @@ struct WindowGame
     void collect(QQuickItem *item)
     {
         if (item->property("control").value<TControl *>()) linked << item;
-        for (QQuickItem *child : item->childItems())
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children)
             collect(child);
     }
 
@@ -290,7 +292,7 @@ struct WindowGame
     QString typeWordInParts(Monkey &m, TEdit *e)
     {
         QQuickItem *item = nullptr;
-        for (QQuickItem *linkedItem : linked)
+        for (QQuickItem *linkedItem : std::as_const(linked))
             if (linkedItem->property("control").value<TControl *>() == e) item = linkedItem;
         const TfrmMain &f = *form;
         if (!item || f.FViewport || !e->reachable() || !timersRunning(f)) return {};
@@ -507,7 +509,8 @@ private slots:
     void formTakesAnything()
     {
         qint64 left = options.events;
-        for (std::uint32_t seed : seeds(options.events, kCaseEvents)) {
+        const QList<std::uint32_t> formSeeds = seeds(options.events, kCaseEvents);
+        for (std::uint32_t seed : formSeeds) {
             const qint64 n = std::min(left, kCaseEvents);
             left -= n;
             const QString broken = playForm(seed, options.seed ? kCaseEvents : n);
@@ -521,7 +524,8 @@ private slots:
         // note that a font has no shaping tables for a script the monkey typed.
         QTest::failOnWarning(QRegularExpression("^(?![\\s\\S]*OpenType support missing for )"));
         qint64 left = options.windowEvents;
-        for (std::uint32_t seed : seeds(options.windowEvents, kWindowCaseEvents)) {
+        const QList<std::uint32_t> windowSeeds = seeds(options.windowEvents, kWindowCaseEvents);
+        for (std::uint32_t seed : windowSeeds) {
             const qint64 n = std::min(left, kWindowCaseEvents);
             left -= n;
             const QString broken = playWindow(seed, options.seed ? kWindowCaseEvents : n);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QTest>
 
+#include <utility>
+
 // The renderer's choice, from a made-up environment and device list.
 class TestRenderer : public QObject
 {
@@ -65,7 +67,7 @@ private slots:
         QFETCH(bool, software);
         QFETCH(bool, probed);
         QHash<QByteArray, QByteArray> vars;
-        for (const QString &v : environment) {
+        for (const QString &v : std::as_const(environment)) {
             const qsizetype eq = v.indexOf('=');
             vars.insert(v.left(eq).toUtf8(), v.mid(eq + 1).toUtf8());
         }

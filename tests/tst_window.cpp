@@ -266,7 +266,7 @@ private slots:
         // Without a window manager another client may still resize the window:
         // the hints stay where they are.
         w->resize(400, 300);
-        QTRY_COMPARE(w->width(), 400);
+        TRY_COMPARE(w->width(), 400);
         QCOMPARE(w->minimumSize(), QSize(797, 716));
         QCOMPARE(w->maximumSize(), QSize(797, 716));
     }
@@ -401,7 +401,7 @@ private slots:
             QTest::qWait(25);
         }
         if (state == "hovered") QVERIFY(item->property("hovered").toBool());
-        QTRY_COMPARE(item->property("down").toBool(), state == "pressed" || state == "key held");
+        TRY_COMPARE(item->property("down").toBool(), state == "pressed" || state == "key held");
         if (state == "focused" || state == "key held") QVERIFY(item->hasActiveFocus());
         const QImage shot = game->window->grabWindow();
 

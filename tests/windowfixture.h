@@ -16,6 +16,26 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
+
+template <typename A, typename B> bool tryEqual(const A &a, const B &b)
+{
+    if constexpr (std::is_floating_point_v<A> && std::is_floating_point_v<B>)
+        return qFuzzyCompare(a, b); // as QCOMPARE compares them
+    else
+        return a == b;
+}
+
+// Wait, serving events, until a condition holds or 5 s have passed, then
+// check it. Qt's own QTRY_* macros narrow a duration to an int inside on Qt
+// 6.8, which -Wconversion makes an error in our tests.
+#define TRY_VERIFY2(cond, message) QVERIFY2(QTest::qWaitFor([&] { return bool(cond); }), message)
+#define TRY_VERIFY(cond) TRY_VERIFY2(cond, #cond)
+#define TRY_COMPARE(actual, expected)                                                              \
+    do {                                                                                           \
+        (void)QTest::qWaitFor([&] { return tryEqual(actual, expected); });                         \
+        QCOMPARE(actual, expected);                                                                \
+    } while (false)
 
 // The window with its layout over a form on a virtual clock.
 struct WindowGame
@@ -58,7 +78,7 @@ struct WindowGame
         QObject::connect(form->container(), &TLayer3D::rotationAngleXChanged, &listening, [&] {
             if (swapsBeforeTurn < 0) swapsBeforeTurn = swapped.count();
         });
-        QTRY_VERIFY2_WITH_TIMEOUT(swapsBeforeTurn >= 0 && swapped.count() > swapsBeforeTurn,
-                                  "the turn was not drawn at the clock's new time", 5000);
+        TRY_VERIFY2(swapsBeforeTurn >= 0 && swapped.count() > swapsBeforeTurn,
+                    "the turn was not drawn at the clock's new time");
     }
 };

@@ -291,7 +291,10 @@ class TTabControl : public QObject
         TabPosition tabPosition READ tabPosition WRITE setTabPosition NOTIFY tabPositionChanged)
 
 public:
-    enum class TabPosition : std::uint8_t
+    // Left an int: QML's tools take a Q_ENUM's type by its name, and Qt 6.4's
+    // know no sized integer (6.8's know quint8, neither std::uint8_t).
+    // NOLINTNEXTLINE(performance-enum-size)
+    enum class TabPosition
     {
         Top,
         None
@@ -407,7 +410,10 @@ class TLayer3D : public QObject
 
 public:
     // Screen: the 2D content keeps its pixel size when it faces the viewer.
-    enum class Projection : std::uint8_t
+    // Left an int: QML's tools take a Q_ENUM's type by its name, and Qt 6.4's
+    // know no sized integer (6.8's know quint8, neither std::uint8_t).
+    // NOLINTNEXTLINE(performance-enum-size)
+    enum class Projection
     {
         Camera,
         Screen

@@ -7,8 +7,6 @@
 
 #include <QPainterPath>
 
-#include <cstdint>
-
 // A speech bubble filling its parent: a rounded body with a pointer on its
 // bottom or left edge, a light gradient and an outline, over its own halo.
 class TCalloutShape : public THalo
@@ -22,7 +20,10 @@ class TCalloutShape : public THalo
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
 
 public:
-    enum class Edge : std::uint8_t
+    // Left an int: QML's tools take a Q_ENUM's type by its name, and Qt 6.4's
+    // know no sized integer (6.8's know quint8, neither std::uint8_t).
+    // NOLINTNEXTLINE(performance-enum-size)
+    enum class Edge
     {
         Bottom,
         Left
