@@ -110,7 +110,15 @@ display_place() { # TRACE NAME [TRIES]
         { echo "display.sh: the trace $1 tells no place of $2" >&2; return 1; }
 }
 
-display_place_now() { # TRACE NAME
-    awk -v name="$2" '$2 == "place" && $3 == name { at = $4 " " $5 }
+# The same control's top left corner, "X Y" (the word boxes' places in the
+# trace's "shown" lines are told from the board's).
+display_corner() { # TRACE NAME [TRIES]
+    display_wait "${3:-600}" display_place_now "$1" "$2" corner ||
+        { echo "display.sh: the trace $1 tells no place of $2" >&2; return 1; }
+}
+
+display_place_now() { # TRACE NAME [corner]
+    awk -v name="$2" -v corner="${3:-}" '$2 == "place" && $3 == name {
+            at = corner ? ($4 - $6 / 2) " " ($5 - $7 / 2) : $4 " " $5 }
         END { if (at == "") exit 1; print at }' "$1" 2>/dev/null
 }

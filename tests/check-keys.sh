@@ -46,7 +46,8 @@ xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "
 # The focus on START, from the difficulty dial (a press on its centre does
 # not turn it): Tab, Tab.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove $((X + 432 + 73 + 20)) $((Y + 176 + 40 + 24)) click 1
+read -r dial_x dial_y < <(display_place "$trace" adDifficulty)
+xdotool mousemove $((X + dial_x)) $((Y + dial_y)) click 1
 xdotool key Tab Tab
 sleep 0.3
 

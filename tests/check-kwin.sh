@@ -89,7 +89,10 @@ print(-1, -1) if at < 0 else print((at % (width * 3)) // 3, at // (width * 3))' 
     echo "scale $scale: native Wayland, content at $x,$y, KWin's title bar above it"
 
     # START, then the boxes as they show: a click on each and its word typed.
-    xdotool mousemove $((x + 581 * scale)) $((y + 394 * scale))
+    local start_x start_y board_x board_y
+    read -r start_x start_y < <(display_place "$trace" btnStart)
+    read -r board_x board_y < <(display_corner "$trace" pnlGame)
+    xdotool mousemove $((x + start_x * scale)) $((y + start_y * scale))
     sleep 0.3
     xdotool click 1
     display_wait 100 seen game-start 1 || fail "START did not start a game at scale $scale"
@@ -97,7 +100,7 @@ print(-1, -1) if at < 0 else print((at % (width * 3)) // 3, at // (width * 3))' 
     for _ in $(seq 150); do
         while read -r colour cx cy word; do
             case " $typed " in *" $colour:$word "*) continue ;; esac
-            xdotool mousemove $((x + (184 + cx) * scale)) $((y + (80 + cy) * scale)) click 1
+            xdotool mousemove $((x + (board_x + cx) * scale)) $((y + (board_y + cy) * scale)) click 1
             sleep 0.1
             xdotool type --delay 40 "$word"
             typed="$typed $colour:$word"

@@ -71,7 +71,9 @@ python3 -c "import sys; sys.exit(0 if $light > 0.7 and $dark < 0.4 else 1)" ||
     fail "no title with its letters above the game (gray $bar)"
 echo "XWayland chosen, window at $x,$y, $w x $h, under mutter's title bar ($top pixels)"
 
-xdotool mousemove $((x + 581)) $((y + 394))
+read -r start_x start_y < <(display_place "$trace" btnStart)
+read -r board_x board_y < <(display_corner "$trace" pnlGame)
+xdotool mousemove $((x + start_x)) $((y + start_y))
 sleep 0.3
 xdotool click 1
 display_wait 100 seen game-start 1 || fail "START did not start a game"
@@ -79,7 +81,7 @@ typed=""
 for _ in $(seq 300); do
     while read -r colour cx cy word; do
         case " $typed " in *" $colour:$word "*) continue ;; esac
-        xdotool mousemove $((x + 184 + cx)) $((y + 80 + cy)) click 1
+        xdotool mousemove $((x + board_x + cx)) $((y + board_y + cy)) click 1
         sleep 0.1
         xdotool type --delay 40 "$word"
         typed="$typed $colour:$word"
