@@ -78,7 +78,10 @@ def main():
         def orca_ready():
             try:
                 with open(log, encoding="utf-8", errors="replace") as f:
-                    return "ORCA: Starting ATSPI registry." in f.read()
+                    text = f.read()
+                # Orca 43 (Debian 12), then Orca 48 (Debian 13).
+                return ("ORCA: Starting ATSPI registry." in text
+                        or "ORCA: Starting Atspi main event loop" in text)
             except FileNotFoundError:
                 return False
 
