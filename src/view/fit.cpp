@@ -17,6 +17,9 @@ namespace {
 constexpr qreal kSmallest = 0.25;
 // How long after it first shows the window waits for a window manager's frame.
 constexpr int kSettleMs = 2000;
+// Where a window keeps its fit, and the application object its relay.
+constexpr const char *kFitProperty = "tamblikWindowFit";
+constexpr const char *kRelayProperty = "tamblikWindowFitRelay";
 } // namespace
 
 TWindowFit::TWindowFit(QObject *parent) : QObject(parent) {}
@@ -26,6 +29,7 @@ TWindowFit::~TWindowFit()
     // A fit taken from a window that stays: its items go back to scale 1.
     // (Gone with its window, the window is no longer a Qt Quick one here.)
     auto *quick = qobject_cast<QQuickWindow *>(m_window);
+    if (quick) quick->setProperty(kFitProperty, QVariant());
     if (TWindowFit *r = quick ? relay(false) : nullptr) {
         setParent(nullptr);
         emit r->windowScaleChanged(quick);
@@ -51,7 +55,7 @@ QSize TWindowFit::SizeAt(QSize content, qreal scale)
 
 TWindowFit *TWindowFit::of(const QQuickWindow *window)
 {
-    return window ? window->findChild<TWindowFit *>(QString(), Qt::FindDirectChildrenOnly)
+    return window ? qobject_cast<TWindowFit *>(window->property(kFitProperty).value<QObject *>())
                   : nullptr;
 }
 
@@ -70,12 +74,12 @@ TWindowFit *TWindowFit::relay(bool make)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app) return nullptr;
-    // Its name among the application object's children.
-    const QString name = QStringLiteral("TWindowFit relay");
-    auto *found = app->findChild<TWindowFit *>(name, Qt::FindDirectChildrenOnly);
+    // The application object's child, told by a property of the application
+    // object: both go with it.
+    auto *found = qobject_cast<TWindowFit *>(app->property(kRelayProperty).value<QObject *>());
     if (found || !make) return found;
     auto *made = new TWindowFit(app);
-    made->setObjectName(name);
+    app->setProperty(kRelayProperty, QVariant::fromValue<QObject *>(made));
     return made;
 }
 
@@ -83,6 +87,7 @@ void TWindowFit::attach(QQuickWindow *window)
 {
     // Before anything else: the window's items find their scale through it.
     setParent(window);
+    window->setProperty(kFitProperty, QVariant::fromValue<QObject *>(this));
     m_window = window;
     window->installEventFilter(this);
     refit(FrameGuess);
