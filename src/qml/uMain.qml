@@ -39,10 +39,13 @@ Window {
     color: "#2d3458"
 
     readonly property string gameFont: "Comic Sans MS"
-    // For one frame after the first, the hidden game screen is drawn all but
+    // For one frame after the first, the hidden game screen is shown, wholly
     // transparent and out of reach, so that the first turn finds its items,
-    // textures and glyphs made: the menu's first frame waits for none of it,
-    // and the turn drops no frame for it.
+    // nodes and halo textures made: the menu's first frame waits for none of
+    // it, and the turn drops no frame for it. At opacity 0 the renderer skips
+    // painting it (at 0.01 the software one blended the whole screen over the
+    // menu, a fifth of the start's cost at 2x), while its items still make
+    // their nodes.
     property int framesSwapped: 0
     property bool warmingUp: framesSwapped === 1
     onFrameSwapped: if (framesSwapped < 2) framesSwapped++
@@ -210,10 +213,10 @@ Window {
                 y: tabStrip.active ? tabStrip.height : 0
                 tabs: frmMain.form.tcMain
                 tab: frmMain.form.tiGame
-                // While warming up it is drawn all but transparent, and out of reach.
+                // While warming up its items are made but not painted, and out of reach.
                 readonly property bool shown: tabs.activeTab === tab
                 visible: shown || frmMain.warmingUp
-                opacity: shown ? 1 : 0.01
+                opacity: shown ? 1 : 0
                 enabled: shown
 
                 Item {
