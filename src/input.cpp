@@ -19,7 +19,8 @@ quint64 keyId(const QKeyEvent *key)
 }
 } // namespace
 
-TInputGuard::TInputGuard(QWindow *window, TfrmMain &form) : QObject(window), m_form(form)
+TInputGuard::TInputGuard(QWindow *window, TfrmMain &form, bool pairsAreRepeats)
+    : QObject(window), m_form(form), m_pairsAreRepeats(pairsAreRepeats)
 {
     window->installEventFilter(this);
 }
@@ -38,12 +39,14 @@ bool TInputGuard::keyPress(const QKeyEvent *key)
     // Without a release between, it is a repeat (the X server sends presses
     // alone when asked for detectable repeats).
     if (m_down.contains(id)) return true;
-    // The X server's repeat is a release and a press with the same stamp;
-    // Qt marks the pair only when both had reached it. (Stamps that follow no
-    // clock, as a test's, may be alike for keys typed in one millisecond.)
+    // Without detectable repeats, the X server's repeat is a release and a
+    // press with the same stamp; Qt marks the pair only when both had reached
+    // it. Where repeats come as presses alone, such a pair is a double letter
+    // sent within one millisecond (a typing tool on a busy machine), and
+    // types twice. (Stamps that follow no clock, as a test's, are not read.)
     const std::optional<qint64> made = m_form.clock().madeAt(key->timestamp());
     if (const auto last = m_released.constFind(id);
-        made && last != m_released.cend() && last->stamp == key->timestamp()) {
+        m_pairsAreRepeats && made && last != m_released.cend() && last->stamp == key->timestamp()) {
         m_down.insert(id, last->passed);
         return true;
     }

@@ -212,7 +212,6 @@ void PrepareDisplayStart()
     sigaction(SIGINT, &action, nullptr);
 }
 
-namespace {
 void AskForDetectableRepeats()
 {
     // An X server repeats a held key as a release and a press, and Qt tells
@@ -228,7 +227,16 @@ void AskForDetectableRepeats()
         XkbSetDetectableAutoRepeat(display, True, &supported);
     }
 }
-} // namespace
+
+bool RepeatsComeAsPairs()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *display = x11 ? x11->display() : nullptr;
+    if (!display) return false;
+    Bool supported = False;
+    return !XkbGetDetectableAutoRepeat(display, &supported);
+}
 
 void FinishDisplayStart()
 {

@@ -33,3 +33,11 @@ void KeepNormalState(QWindow *window);
 // mutter), which may still impose maximised or full-screen state: the window
 // must then take the size it is given.
 bool CompositorMaySizeWindow();
+
+// Asks an X server to send a held key's repeats as presses alone (done at
+// the start, on X11).
+void AskForDetectableRepeats();
+
+// Whether the display may repeat a held key as a release and a press with one
+// timestamp: an X server that has not granted detectable repeats.
+bool RepeatsComeAsPairs();

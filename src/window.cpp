@@ -114,7 +114,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
         // The window owns it from now on.
         fit.release()->attach(window);
         AskForFixedFrame(window);
-        new TInputGuard(window, form);
+        new TInputGuard(window, form, RepeatsComeAsPairs());
         driveFlipFrames(window, form);
         AnnounceScreens(window, form);
         AnnouncePlay(window, form);

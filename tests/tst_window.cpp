@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "windowfixture.h"
+#include "platform.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -234,6 +235,12 @@ class TestWindow : public QObject
     }
 
 private slots:
+    // The X server asked as the program asks it at its start.
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) AskForDetectableRepeats();
+    }
+
     void init()
     {
         // Any warning at all, from QML or Qt, fails the test.
@@ -765,6 +772,27 @@ private slots:
         // Plain presses type, each once.
         typeText(game->window, "aab");
         QCOMPARE(f.edRed->text(), QString("aaab"));
+    }
+
+    // Where the X server sends a held key's repeats as presses alone (it
+    // grants detectable repeats, as Xvfb does), a release and a press in one
+    // millisecond are a double letter from a fast typing tool: both type.
+    void aDoubleLetterInOneMillisecondTypesTwice()
+    {
+        if (RepeatsComeAsPairs()) QSKIP("this X server repeats keys as release and press pairs");
+        TfrmMain &f = *game->form;
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
+        finishFlip();
+        game->clock.advance(700); // red is fully shown
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
+        QVERIFY(f.edRed->focused());
+        game->clock.stampEvents(true);
+        const quint64 stamp = quint64(game->clock.now()) + 1000;
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_F, "f", false, stamp);
+        sendKey(game->window, QEvent::KeyRelease, Qt::Key_F, "f", false, stamp + 1);
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_F, "f", false, stamp + 1);
+        sendKey(game->window, QEvent::KeyRelease, Qt::Key_F, "f", false, stamp + 2);
+        QCOMPARE(f.edRed->text(), QString("ff"));
     }
 
     // A press belongs to the screen it was made on, by its own stamp: made
