@@ -219,7 +219,7 @@ private slots:
         if (!game->window) QFAIL("the window did not show");
         // Whole: the window is not drawn smaller to fit the screen.
         QCOMPARE(TWindowFit::scaleOf(game->window), 1.0);
-        QTRY_VERIFY(game->window->property("framesSwapped").toInt() >= 2);
+        TRY_VERIFY(game->window->property("framesSwapped").toInt() >= 2);
     }
 
     void cleanup() { game.reset(); }
