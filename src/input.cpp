@@ -19,8 +19,8 @@ quint64 keyId(const QKeyEvent *key)
 }
 } // namespace
 
-TInputGuard::TInputGuard(QWindow *window, TfrmMain &form, bool pairsAreRepeats)
-    : QObject(window), m_form(form), m_pairsAreRepeats(pairsAreRepeats)
+TInputGuard::TInputGuard(QWindow *window, TfrmMain &form, TRepeatForm repeats)
+    : QObject(window), m_form(form), m_repeats(repeats)
 {
     window->installEventFilter(this);
 }
@@ -31,22 +31,27 @@ bool TInputGuard::madeBeforeTheScreen(const QInputEvent *event) const
     return made && *made < m_form.screenSince();
 }
 
+bool TInputGuard::markedAsRepeat(const QKeyEvent *key) const
+{
+    // Where repeats come as presses alone, Qt's mark is only its guess from
+    // one stamp on a release and a press, and wrong: the key being down decides.
+    return key->isAutoRepeat() && m_repeats != TRepeatForm::PressesAlone;
+}
+
 bool TInputGuard::keyPress(const QKeyEvent *key)
 {
     // Holding a key is never needed here, and a word is compared exactly.
-    if (key->isAutoRepeat()) return true;
+    if (markedAsRepeat(key)) return true;
     const quint64 id = keyId(key);
-    // Without a release between, it is a repeat (the X server sends presses
-    // alone when asked for detectable repeats).
+    // Without a release between, it is a repeat.
     if (m_down.contains(id)) return true;
-    // Without detectable repeats, the X server's repeat is a release and a
-    // press with the same stamp; Qt marks the pair only when both had reached
-    // it. Where repeats come as presses alone, such a pair is a double letter
-    // sent within one millisecond (a typing tool on a busy machine), and
-    // types twice. (Stamps that follow no clock, as a test's, are not read.)
+    // An X server's repeat as a release and a press with one stamp, which Qt
+    // could not mark because the press had not reached it yet. (Stamps that
+    // follow no clock, as a test's, are not read.)
     const std::optional<qint64> made = m_form.clock().madeAt(key->timestamp());
-    if (const auto last = m_released.constFind(id);
-        m_pairsAreRepeats && made && last != m_released.cend() && last->stamp == key->timestamp()) {
+    if (const auto last = m_released.constFind(id); m_repeats == TRepeatForm::Pairs && made &&
+                                                    last != m_released.cend() &&
+                                                    last->stamp == key->timestamp()) {
         m_down.insert(id, last->passed);
         return true;
     }
@@ -57,7 +62,7 @@ bool TInputGuard::keyPress(const QKeyEvent *key)
 
 bool TInputGuard::keyRelease(const QKeyEvent *key)
 {
-    if (key->isAutoRepeat()) return true;
+    if (markedAsRepeat(key)) return true;
     const quint64 id = keyId(key);
     const auto down = m_down.constFind(id);
     // A key pressed before the window had the keyboard: its release acts on nothing.

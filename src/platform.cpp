@@ -3,6 +3,8 @@
 
 #include "platform.h"
 
+#include "input.h"
+
 #include <QByteArray>
 #include <QGlobalStatic>
 #include <QGuiApplication>
@@ -228,14 +230,15 @@ void AskForDetectableRepeats()
     }
 }
 
-bool RepeatsComeAsPairs()
+TRepeatForm DisplayRepeatForm()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return TRepeatForm::Marked;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display *display = x11 ? x11->display() : nullptr;
-    if (!display) return false;
+    if (!display) return TRepeatForm::Marked;
     Bool supported = False;
-    return !XkbGetDetectableAutoRepeat(display, &supported);
+    return XkbGetDetectableAutoRepeat(display, &supported) ? TRepeatForm::PressesAlone
+                                                           : TRepeatForm::Pairs;
 }
 
 void FinishDisplayStart()

@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include <cstdint>
+
 class QWindow;
+enum class TRepeatForm : std::uint8_t;
 
 // What the program does with the desktop it runs on, apart from the game:
 // which of Qt's platforms it asks for, what it says when there is no display,
@@ -38,6 +41,6 @@ bool CompositorMaySizeWindow();
 // the start, on X11).
 void AskForDetectableRepeats();
 
-// Whether the display may repeat a held key as a release and a press with one
-// timestamp: an X server that has not granted detectable repeats.
-bool RepeatsComeAsPairs();
+// How the display repeats a held key: on X11, as the server has granted
+// detectable repeats or not; elsewhere, marked by the platform.
+TRepeatForm DisplayRepeatForm();

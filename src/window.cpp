@@ -114,7 +114,7 @@ QQuickWindow *LoadMainWindow(QQmlApplicationEngine &engine, TfrmMain &form)
         // The window owns it from now on.
         fit.release()->attach(window);
         AskForFixedFrame(window);
-        new TInputGuard(window, form, RepeatsComeAsPairs());
+        new TInputGuard(window, form, DisplayRepeatForm());
         driveFlipFrames(window, form);
         AnnounceScreens(window, form);
         AnnouncePlay(window, form);

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "windowfixture.h"
+#include "input.h"
 #include "platform.h"
+#include "windowfixture.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -734,39 +735,49 @@ private slots:
         if (key == Qt::Key_Space) QCOMPARE(f.tcMain->activeTab(), f.tiMenu);
     }
 
-    // No key acts twice: a repeat, whether Qt marks it as one or it comes as
-    // a press of a key already down, presses no button and types nothing.
+    // No key acts twice: a held key's repeats, as this display sends them,
+    // press no button and type nothing.
     void repeatsNeitherPressNorType()
     {
         TfrmMain &f = *game->form;
+        const TRepeatForm form = DisplayRepeatForm();
+        const auto repeat = [&](Qt::Key key, const QString &text) {
+            if (form == TRepeatForm::PressesAlone) {
+                sendKey(game->window, QEvent::KeyPress, key, text, false);
+            } else {
+                sendKey(game->window, QEvent::KeyRelease, key, text, true);
+                sendKey(game->window, QEvent::KeyPress, key, text, true);
+            }
+        };
         f.btnStart->SetFocus();
         QVERIFY(game->window->activeFocusItem());
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
             const QString text = key == Qt::Key_Space ? " " : "\r";
-            for (int i = 0; i < 3; ++i) {
-                sendKey(game->window, QEvent::KeyPress, key, text, true);
-                sendKey(game->window, QEvent::KeyRelease, key, text, true);
-            }
+            sendKey(game->window, QEvent::KeyPress, key, text, false);
+            for (int i = 0; i < 3; ++i)
+                repeat(key, text);
             QVERIFY2(!f.FViewport, "a repeat pressed START");
+            if (key == Qt::Key_Space) break;
+            // Let go: one click.
+            sendKey(game->window, QEvent::KeyRelease, key, text, false);
+            QVERIFY(f.FViewport);
+            finishFlip();
+            f.btnEnd->SetFocus();
         }
-        // Held: one press, its repeats, one release — one click.
-        sendKey(game->window, QEvent::KeyPress, Qt::Key_Return, "\r", false);
-        sendKey(game->window, QEvent::KeyPress, Qt::Key_Return, "\r", false);
-        sendKey(game->window, QEvent::KeyPress, Qt::Key_Return, "\r", true);
-        QVERIFY(!f.FViewport);
-        sendKey(game->window, QEvent::KeyRelease, Qt::Key_Return, "\r", false);
+        // Space held on VÉGE, let go only as the game goes on: the repeats ended nothing.
+        QVERIFY(game->running());
+        sendKey(game->window, QEvent::KeyRelease, Qt::Key_Space, " ", false);
         QVERIFY(f.FViewport);
+        finishFlip();
+        QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
 
         game->clock.advance(700); // red is fully shown
         QTest::mouseClick(game->window, Qt::LeftButton, {}, game->boxCentre(f.edRed));
         QVERIFY(f.edRed->focused());
         sendKey(game->window, QEvent::KeyPress, Qt::Key_A, "a", false);
-        for (int i = 0; i < 5; ++i) {
-            sendKey(game->window, QEvent::KeyRelease, Qt::Key_A, "a", true);
-            sendKey(game->window, QEvent::KeyPress, Qt::Key_A, "a", true);
-        }
-        sendKey(game->window, QEvent::KeyPress, Qt::Key_A, "a", false); // down still
+        for (int i = 0; i < 5; ++i)
+            repeat(Qt::Key_A, "a");
         sendKey(game->window, QEvent::KeyRelease, Qt::Key_A, "a", false);
         QCOMPARE(f.edRed->text(), QString("a"));
         // Plain presses type, each once.
@@ -776,10 +787,21 @@ private slots:
 
     // Where the X server sends a held key's repeats as presses alone (it
     // grants detectable repeats, as Xvfb does), a release and a press in one
-    // millisecond are a double letter from a fast typing tool: both type.
+    // millisecond are a double letter from a fast typing tool, or passed on
+    // together by a compositor: both type, also when Qt takes the pair for a
+    // repeat by its one stamp.
+    void aDoubleLetterInOneMillisecondTypesTwice_data()
+    {
+        QTest::addColumn<bool>("markedByQt");
+        QTest::newRow("as sent") << false;
+        QTest::newRow("marked by Qt") << true;
+    }
+
     void aDoubleLetterInOneMillisecondTypesTwice()
     {
-        if (RepeatsComeAsPairs()) QSKIP("this X server repeats keys as release and press pairs");
+        QFETCH(bool, markedByQt);
+        if (DisplayRepeatForm() != TRepeatForm::PressesAlone)
+            QSKIP("this display does not repeat keys as presses alone");
         TfrmMain &f = *game->form;
         QTest::mouseClick(game->window, Qt::LeftButton, {}, game->centre("btnStart"));
         finishFlip();
@@ -789,8 +811,8 @@ private slots:
         game->clock.stampEvents(true);
         const quint64 stamp = quint64(game->clock.now()) + 1000;
         sendKey(game->window, QEvent::KeyPress, Qt::Key_F, "f", false, stamp);
-        sendKey(game->window, QEvent::KeyRelease, Qt::Key_F, "f", false, stamp + 1);
-        sendKey(game->window, QEvent::KeyPress, Qt::Key_F, "f", false, stamp + 1);
+        sendKey(game->window, QEvent::KeyRelease, Qt::Key_F, "f", markedByQt, stamp + 1);
+        sendKey(game->window, QEvent::KeyPress, Qt::Key_F, "f", markedByQt, stamp + 1);
         sendKey(game->window, QEvent::KeyRelease, Qt::Key_F, "f", false, stamp + 2);
         QCOMPARE(f.edRed->text(), QString("ff"));
     }
