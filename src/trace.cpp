@@ -83,7 +83,7 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
         window, &QQuickWindow::frameSwapped, window, [trace] { trace->write("frame"); },
         Qt::DirectConnection);
     // The places once the first frame is shown, and again whenever the fit
-    // gives the window another size.
+    // or the window manager gives the window another size.
     auto placesWritten = std::make_shared<QMetaObject::Connection>();
     *placesWritten = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
@@ -92,9 +92,13 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
             writePlaces(*trace, *window);
         },
         Qt::QueuedConnection);
-    QObject::connect(window, &QWindow::widthChanged, window, [trace, window] {
-        if (window->isExposed()) writePlaces(*trace, *window);
-    });
+    // A new size comes as its width and then its height, and the layout
+    // centres the content on both: written after each, the last lines hold.
+    for (auto changed : {&QWindow::widthChanged, &QWindow::heightChanged}) {
+        QObject::connect(window, changed, window, [trace, window] {
+            if (window->isExposed()) writePlaces(*trace, *window);
+        });
+    }
     // Which renderer draws, as chosen for this machine or by the user.
     QObject::connect(
         window, &QQuickWindow::sceneGraphInitialized, window,
