@@ -3,7 +3,7 @@
 
 #pragma once
 
-class QWindow;
+class QQuickWindow;
 
 // What the program does with the desktop it runs on, apart from the game:
 // which of Qt's platforms it asks for, what it says when there is no display,
@@ -26,8 +26,9 @@ void PrepareDisplayStart();
 void FinishDisplayStart();
 
 // A maximised or full-screen state that a window manager gives the window is
-// taken back at once: the window keeps its fixed size and its place.
-void KeepNormalState(QWindow *window);
+// taken back at once (on Wayland, once the frame that answers it is out):
+// the window keeps its fixed size and its place.
+void KeepNormalState(QQuickWindow *window);
 
 // On Wayland under a compositor that does not frame the window (weston,
 // mutter), which may still impose maximised or full-screen state: the window
