@@ -31,9 +31,14 @@ fail() {
     for log in "${play_logs[@]}"; do
         [ -s "$display_work/$log.log" ] && tail -n5 "$display_work/$log.log" | sed "s/^/  $log: /" >&2
     done
-    # What the game did last (microseconds since the start): the lives, the
-    # boxes shown, the ticks of the clocks, the screens.
-    [ -s "$play_trace" ] && grep -v ' frame$' "$play_trace" | tail -n 30 | sed 's/^/  trace: /' >&2
+    # What the game did, in microseconds: its screens, the boxes shown, the
+    # lives and the countdown, then the last moments of every clock.
+    if [ -s "$play_trace" ]; then
+        grep -E ' (switch|game-start|game-stop|shown|life|tick time)( |$)' "$play_trace" | tail -n 60 |
+            sed 's/^/  trace: /' >&2
+        echo "  trace, the last moments:" >&2
+        grep -v ' frame$' "$play_trace" | tail -n 12 | sed 's/^/  trace: /' >&2
+    fi
     exit 1
 }
 
