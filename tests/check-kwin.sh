@@ -112,7 +112,7 @@ run_at() { # SCALE
         if (w.caption !== "Quorvel - Tamblik!") continue;
         print("tamblik-watch maximizable", w.maximizable, "fullScreenable", w.fullScreenable);
         w.fullScreenChanged.connect(() => print("tamblik-watch fullScreen", w.fullScreen));
-    }'
+    }' || fail "KWin ran no script at scale $scale"
     display_wait 30 grep -q "tamblik-watch maximizable" "$display_work/kwin.log" ||
         fail "KWin's script found no window of the game"
 
