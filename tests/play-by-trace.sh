@@ -29,12 +29,15 @@ fail() {
     [ -s "$display_work/game.log" ] && sed 's/^/  program: /' "$display_work/game.log" >&2
     local log
     for log in "${play_logs[@]}"; do
-        [ -s "$display_work/$log.log" ] && tail -n5 "$display_work/$log.log" | sed "s/^/  $log: /" >&2
+        # (mutter's log of the key bindings it looks up says nothing here)
+        [ -s "$display_work/$log.log" ] && grep -v 'KEYBINDINGS: ' "$display_work/$log.log" |
+            tail -n5 | sed "s/^/  $log: /" >&2
     done
-    # What the game did, in microseconds: its screens, the boxes shown, the
-    # lives and the countdown, then the last moments of every clock.
+    # What the game did, in microseconds: its screens, the boxes shown, what
+    # they held as typed, the lives and the countdown, then the last moments
+    # of every clock.
     if [ -s "$play_trace" ]; then
-        grep -E ' (switch|game-start|game-stop|shown|life|tick time)( |$)' "$play_trace" | tail -n 60 |
+        grep -E ' (switch|game-start|game-stop|shown|text|life|tick time)( |$)' "$play_trace" | tail -n 80 |
             sed 's/^/  trace: /' >&2
         echo "  trace, the last moments:" >&2
         grep -v ' frame$' "$play_trace" | tail -n 12 | sed 's/^/  trace: /' >&2
