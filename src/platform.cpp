@@ -10,9 +10,9 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QMutex>
+#include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QString>
-#include <QWindow>
 
 #include <atomic>
 #include <csignal>
@@ -287,14 +287,26 @@ bool CompositorMaySizeWindow()
     return !compositor.serverSide();
 }
 
-void KeepNormalState(QWindow *window)
+void KeepNormalState(QQuickWindow *window)
 {
     // X11 window managers grant full screen to a fixed-size window on request
     // (openbox does, from a pager or a key): the window would then sit at the
     // screen's corner without its frame.
     static constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
-    QObject::connect(window, &QWindow::windowStateChanged, window, [window] {
+    const auto takeBack = [window] {
         const Qt::WindowStates states = window->windowStates();
         if (states & kSized) window->setWindowStates(states & ~kSized);
+    };
+    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    QObject::connect(window, &QWindow::windowStateChanged, window, [window, takeBack, wayland] {
+        if (!(window->windowStates() & kSized)) return;
+        // On Wayland, asked back before the frame that answers the new state
+        // is committed, KWin 5.27 forgets where the window stood and puts it
+        // at the screen's corner: ask once that frame is out.
+        if (wayland)
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, takeBack,
+                             Qt::SingleShotConnection);
+        else
+            takeBack();
     });
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class QWindow;
+class QQuickWindow;
 enum class TRepeatForm : std::uint8_t;
 
 // What the program does with the desktop it runs on, apart from the game:
@@ -29,8 +29,9 @@ void PrepareDisplayStart();
 void FinishDisplayStart();
 
 // A maximised or full-screen state that a window manager gives the window is
-// taken back at once: the window keeps its fixed size and its place.
-void KeepNormalState(QWindow *window);
+// taken back at once (on Wayland, once the frame that answers it is out):
+// the window keeps its fixed size and its place.
+void KeepNormalState(QQuickWindow *window);
 
 // On Wayland under a compositor that does not frame the window (weston,
 // mutter), which may still impose maximised or full-screen state: the window

@@ -127,12 +127,16 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
                          QByteArray::number(timer->interval()) + ' ' +
                          QByteArray::number(timer->tag()));
         });
+        const TEdit *edit = timer == form.tmrRed     ? form.edRed
+                            : timer == form.tmrGreen ? form.edGreen
+                                                     : form.edBlue;
+        // What the box holds, as each key or click changes it.
+        QObject::connect(edit, &TLabel::textChanged, window, [trace, &form, timer, edit] {
+            trace->write("text " + boxName(form, timer) + ' ' + edit->text().toUtf8());
+        });
         // A box fully shown, where it stands on the board and what it wants typed.
-        QObject::connect(timer, &TTimer::tagChanged, window, [trace, &form, timer] {
+        QObject::connect(timer, &TTimer::tagChanged, window, [trace, &form, timer, edit] {
             if (timer->tag() != Shown) return;
-            const TEdit *edit = timer == form.tmrRed     ? form.edRed
-                                : timer == form.tmrGreen ? form.edGreen
-                                                         : form.edBlue;
             const double cx = edit->x() + edit->width() / 2;
             const double cy = edit->y() + edit->height() / 2;
             trace->write("shown " + boxName(form, timer) + ' ' + QByteArray::number(qRound(cx)) +

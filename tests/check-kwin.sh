@@ -5,8 +5,10 @@
 # The program under KDE's compositor: kwin_wayland on its X11 backend in a
 # private Xvfb, with XWayland and a private session bus, at scale 1 and 2. With
 # no platform set the program must choose native Wayland (KWin frames its
-# windows), show in KWin's frame with its title, play a game by clicks and
-# typing with no life lost, and end with status 0 on a click on the frame's
+# windows), show centred in KWin's frame with its title, play a game by clicks
+# and typing with no life lost through KWin's own maximise and full screen
+# (its shortcuts' actions, asked over D-Bus: the game stays at its size, whole,
+# framed, where it stood), and end with status 0 on a click on the frame's
 # close button. The screenshots are kept in $KWIN_SHOTS when that is set.
 # Usage: check-kwin.sh PROGRAM
 set -euo pipefail
@@ -18,12 +20,10 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/display.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$display_work/game.log" ] && sed 's/^/  program: /' "$display_work/game.log" >&2
-    [ -s "$display_work/kwin.log" ] && tail -n5 "$display_work/kwin.log" | sed 's/^/  kwin: /' >&2
-    exit 1
-}
+# shellcheck source=play-by-trace.sh
+. "$root/tests/play-by-trace.sh"
+play_logs=(kwin)
+
 command -v kwin_wayland >/dev/null || fail "kwin_wayland is not installed (Debian: kwin-wayland)"
 # kwin_wayland carries a file capability, which a container's kernel may
 # refuse to grant at exec: a plain copy runs the same.
@@ -34,14 +34,25 @@ if [ -n "$(getcap "$kwin" 2>/dev/null || true)" ]; then
 fi
 export XDG_RUNTIME_DIR=$display_work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-trace=$display_work/trace
-traced() {
-    local n
-    n=$(grep -c " $1\$" "$trace" 2>/dev/null) || true
-    echo "${n:-0}"
+
+# A script run inside KWin (its scripting over D-Bus); what it prints goes to
+# KWin's log as "js: ...". KWin 6 has the script's object under /Scripting.
+kwin_script() { # NAME SOURCE
+    local file=$display_work/$1.js id
+    printf '%s\n' "$2" >"$file"
+    id=$(gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.loadScript "$file" "$1" | tr -dc 0-9)
+    gdbus call --session --dest org.kde.KWin --object-path "/$id" --method org.kde.kwin.Script.run \
+        >/dev/null 2>&1 ||
+        gdbus call --session --dest org.kde.KWin --object-path "/Scripting/Script$id" \
+            --method org.kde.kwin.Script.run >/dev/null
 }
-seen() { [ "$(traced "$1")" -ge "$2" ]; }
-lives() { awk '$2 == "life" {l = $3} END {print l}' "$trace"; }
+# One of KWin's own shortcuts, run as a key press runs it.
+kwin_shortcut() { # NAME
+    gdbus call --session --dest org.kde.kglobalaccel --object-path /component/kwin \
+        --method org.kde.kglobalaccel.Component.invokeShortcut "$1" >/dev/null ||
+        fail "KWin's shortcut \"$1\" could not be run"
+}
 
 run_at() { # SCALE
     local scale=$1
@@ -60,58 +71,77 @@ run_at() { # SCALE
         sleep 0.1
     done
     [ -n "$xwayland" ] || fail "KWin started no XWayland"
-    rm -f "$trace"
+    rm -f "$play_trace"
     display_spawn game env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=tamblik-kwin \
-        XDG_SESSION_TYPE=wayland DISPLAY=":$xwayland" TAMBLIK_TRACE="$trace" "$program"
+        XDG_SESSION_TYPE=wayland DISPLAY=":$xwayland" TAMBLIK_TRACE="$play_trace" "$program"
     local game=$display_pid
     display_wait 600 seen frame 2 || fail "no frame drawn at scale $scale"
     sleep 1
     [ -z "$(DISPLAY=":$xwayland" xdotool search --name '^Quorvel - Tamblik!$' 2>/dev/null)" ] ||
         fail "under KWin the program chose X11"
-    # Where the content lies: the first row of the menu's background (#bfe3ff).
-    local shot=$display_work/shot.png x y
-    import -window root "$shot"
+    # The game as KWin shows it: the content whole at its size, centred on
+    # KWin's output across, under KWin's light title bar with the title's
+    # dark letters; then where it stands.
+    local shot=$display_work/shot.png x y w h
+    look() { # WHEN
+        import -window root "$shot"
+        read -r x y w h < <(play_content "$shot" "$scale")
+        [ "$x" -ge 0 ] || fail "$1: the game is not on the screen at scale $scale"
+        [ "$w.$h" = "$((797 * scale)).$((716 * scale))" ] ||
+            fail "$1: the game shows $w x $h at $x,$y, not whole at its size, at scale $scale"
+        local bar dark light
+        bar=$(convert "$shot" -crop $((300 * scale))x$((16 * scale))+$((x + 250 * scale))+$((y - 26 * scale)) \
+            -colorspace gray -format '%[fx:minima] %[fx:maxima]' info:)
+        read -r dark light <<<"$bar"
+        python3 -c "import sys; sys.exit(0 if $light > 0.85 and $dark < 0.4 else 1)" ||
+            fail "$1: no title bar with a title above the game at scale $scale (gray $bar)"
+    }
+    look "at the start"
     [ -n "${KWIN_SHOTS:-}" ] && cp "$shot" "$KWIN_SHOTS/kwin-$scale.png"
-    read -r x y < <(convert "$shot" -depth 8 rgb:- | python3 -c '
-import sys
-width, scale = int(sys.argv[1]), int(sys.argv[2])
-data = sys.stdin.buffer.read()
-at = data.find(bytes([0xbf, 0xe3, 0xff]) * (700 * scale))
-print(-1, -1) if at < 0 else print((at % (width * 3)) // 3, at // (width * 3))' $((1280 * scale)) "$scale")
-    [ "$x" -ge 0 ] || fail "the game is not on the screen at scale $scale"
-    # KWin's title bar above it: light, with the title's dark letters.
-    local bar
-    bar=$(convert "$shot" -crop $((300 * scale))x$((16 * scale))+$((x + 250 * scale))+$((y - 26 * scale)) \
-        -colorspace gray -format '%[fx:minima] %[fx:maxima]' info:)
-    read -r dark light <<<"$bar"
-    python3 -c "import sys; sys.exit(0 if $light > 0.85 and $dark < 0.4 else 1)" ||
-        fail "no title bar with a title above the game at scale $scale (gray $bar)"
-    echo "scale $scale: native Wayland, content at $x,$y, KWin's title bar above it"
+    # KWin places a new window at the middle of its output (1200 x 950), to
+    # its own pixel.
+    local off=$((2 * x + w - 1200 * scale))
+    if [ "${off#-}" -gt "$scale" ]; then
+        fail "the window is not centred across KWin's output at scale $scale (content at $x)"
+    fi
+    local at="$x,$y"
+    echo "scale $scale: native Wayland, content at $x,$y (centred), KWin's title bar above it"
+    # What KWin does with the window, in its own words.
+    kwin_script watch 'const list = workspace.windowList ? workspace.windowList() : workspace.clientList();
+    for (const w of list) {
+        if (w.caption !== "Quorvel - Tamblik!") continue;
+        print("tamblik-watch maximizable", w.maximizable, "fullScreenable", w.fullScreenable);
+        w.fullScreenChanged.connect(() => print("tamblik-watch fullScreen", w.fullScreen));
+    }' || fail "KWin ran no script at scale $scale"
+    display_wait 30 grep -q "tamblik-watch maximizable" "$display_work/kwin.log" ||
+        fail "KWin's script found no window of the game"
 
-    # START, then the boxes as they show: a click on each and its word typed.
-    local start_x start_y board_x board_y
-    read -r start_x start_y < <(display_place "$trace" btnStart)
-    read -r board_x board_y < <(display_corner "$trace" pnlGame)
-    xdotool mousemove $((x + start_x * scale)) $((y + start_y * scale))
-    sleep 0.3
-    xdotool click 1
-    display_wait 100 seen game-start 1 || fail "START did not start a game at scale $scale"
-    local typed="" colour cx cy word
-    for _ in $(seq 150); do
-        while read -r colour cx cy word; do
-            case " $typed " in *" $colour:$word "*) continue ;; esac
-            xdotool mousemove $((x + (board_x + cx) * scale)) $((y + (board_y + cy) * scale)) click 1
-            sleep 0.1
-            xdotool type --delay 40 "$word"
-            typed="$typed $colour:$word"
-        done < <(awk '$2 == "shown" {print $3, $4, $5, $6}' "$trace")
-        # By 15 s the first three boxes have each been checked once.
-        seen "tick time 00:45" 1 && break
-        sleep 0.1
-    done
-    seen "tick time 00:45" 1 || fail "the game did not run 15 s at scale $scale"
-    [ "$(lives)" = 5 ] || fail "a life lost at scale $scale (lives $(lives); typed$typed)"
-    echo "scale $scale: boxes typed ($typed ), lives 5 after the first checks"
+    # START, then the boxes as they show: a click on each and its word typed;
+    # KWin's maximise and full screen while the game runs.
+    play_typed=""
+    play_start "$x" "$y" "$scale"
+    play_until 00:56
+    kwin_shortcut "Window Maximize"
+    sleep 1
+    kill -0 "$game" 2>/dev/null || fail "the program ended under KWin's maximise at scale $scale"
+    look "after KWin's maximise"
+    [ "$x,$y" = "$at" ] || fail "after KWin's maximise the game moved from $at to $x,$y at scale $scale"
+    play_until 00:53
+    kwin_shortcut "Window Fullscreen"
+    sleep 1
+    kill -0 "$game" 2>/dev/null || fail "the program ended under KWin's full screen at scale $scale"
+    # KWin grants a fixed-size window full screen; the game asks it back.
+    grep -q "tamblik-watch fullScreen true" "$display_work/kwin.log" ||
+        fail "KWin made no full screen at scale $scale"
+    display_wait 30 grep -q "tamblik-watch fullScreen false" "$display_work/kwin.log" ||
+        fail "the game stayed full screen at scale $scale"
+    look "after KWin's full screen"
+    [ "$x,$y" = "$at" ] || fail "after KWin's full screen the game moved from $at to $x,$y at scale $scale"
+    echo "scale $scale: KWin's maximise refused (maximizable false), its full screen granted and" \
+        "taken back: the game whole, framed, at $x,$y"
+    # By 15 s the first three boxes have each been checked once.
+    play_until 00:45
+    echo "scale $scale: boxes typed ($play_typed ), lives 5 after the first checks"
 
     # The close button at the title bar's right end.
     xdotool mousemove $((x + 797 * scale - 19 * scale)) $((y - 19 * scale))
