@@ -187,13 +187,19 @@ start QT_QPA_PLATFORM=wayland QT_QUICK_BACKEND=software
 [ -z "$(DISPLAY=$xwayland xdotool search --name '^Quorvel - Tamblik!$' 2>/dev/null)" ] ||
     fail "QT_QPA_PLATFORM=wayland ran on X11"
 # Weston places a new window where it likes: find the content's first row,
-# the top of the menu's background (#bfe3ff), on the screen.
-DISPLAY=$host import -window root "$work/shot.png"
-read -r x y < <(convert "$work/shot.png" -depth 8 rgb:- | python3 -c '
+# the top of the menu's background (#bfe3ff), on the screen. The program's
+# first frame reaches the screen when weston next repaints, a while later on
+# a busy machine: look again for a few seconds.
+for _ in $(seq 20); do
+    DISPLAY=$host import -window root "$work/shot.png"
+    read -r x y < <(convert "$work/shot.png" -depth 8 rgb:- | python3 -c '
 import sys
 data, width = sys.stdin.buffer.read(), 1280
 at = data.find(bytes([0xbf, 0xe3, 0xff]) * 700)
 print(-1, -1) if at < 0 else print((at % (width * 3)) // 3, at // (width * 3))')
+    [ "$x" -ge 0 ] && break
+    sleep 0.3
+done
 [ "$x" -ge 0 ] || fail "the game's window is not on the screen"
 echo "Wayland window content at $x,$y"
 # Where Qt's own title bar (30 pixels high) would have its maximise button:
