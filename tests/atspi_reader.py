@@ -119,6 +119,9 @@ def nodes(frame):
     found = []
     for i in range(frame.get_child_count()):
         child = frame.get_child_at_index(i)
+        # Gone since the count (the turn's content is freed as it ends).
+        if child is None:
+            continue
         found.append(child)
         found.extend(nodes(child))
     return found
