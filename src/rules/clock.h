@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,15 @@ public:
     qint64 stalled() const { return m_stalled; }
     // Time of the next tick, or -1 when no timer is armed.
     qint64 nextDue() const;
+    // Whether a frame asked for now, drawn on the UI thread, would still be
+    // drawing when the next tick is due, and so hold that tick up: it takes
+    // about as long as the last one, and begins a frame interval after the
+    // last one at the earliest.
+    bool frameWouldHoldUp(qint64 lastFrameMs, qint64 intervalMs) const
+    {
+        const qint64 due = nextDue();
+        return due >= 0 && due - now() < std::max(lastFrameMs, intervalMs);
+    }
 
     // When an input event stamped `stamp` (the display's own milliseconds: X
     // server time, a Wayland compositor's) was made, on the game's time; none

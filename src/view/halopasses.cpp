@@ -37,22 +37,32 @@ void boxSums(const std::uint32_t *in, std::uint32_t *out, int w, int h, int r)
     }
 }
 
-// Three box blurs down the columns, the means rounded once.
+// Three box blurs down the columns, the means rounded once. In strips of a
+// few columns, so that the sums need little memory beside the plane.
 void blurColumns3(Plane &a, int w, int h, int r)
 {
-    std::vector<std::uint32_t> sums(a.begin(), a.end()), spare(a.size());
-    for (int pass = 0; pass < 3; ++pass) {
-        boxSums(sums.data(), spare.data(), w, h, r);
-        sums.swap(spare);
-    }
+    constexpr int kStrip = 64;
+    const size_t rows = size_t(h);
+    std::vector<std::uint32_t> sums(rows * size_t(std::min(w, kStrip))), spare(sums.size());
     // In single precision, which holds every sum of a reach up to 21 pixels
     // exactly and rounds larger ones far below a step of the result.
     const float n = float(2 * r + 1);
     const float perSum = 1 / (n * n * n);
-    const std::uint32_t *__restrict in = sums.data();
-    std::uint16_t *__restrict out = a.data();
-    for (size_t i = 0; i < a.size(); ++i)
-        out[i] = std::uint16_t(float(std::int32_t(in[i])) * perSum + 0.5f);
+    for (int x0 = 0; x0 < w; x0 += kStrip) {
+        const int sw = std::min(kStrip, w - x0);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&a[size_t(y) * size_t(w) + size_t(x0)], sw, &sums[size_t(y) * size_t(sw)]);
+        for (int pass = 0; pass < 3; ++pass) {
+            boxSums(sums.data(), spare.data(), sw, h, r);
+            sums.swap(spare);
+        }
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t *__restrict in = &sums[size_t(y) * size_t(sw)];
+            std::uint16_t *__restrict out = &a[size_t(y) * size_t(w) + size_t(x0)];
+            for (int x = 0; x < sw; ++x)
+                out[x] = std::uint16_t(float(std::int32_t(in[x])) * perSum + 0.5f);
+        }
+    }
 }
 
 // The plane `w` wide and `h` high turned on its diagonal: h wide, w high.
