@@ -215,6 +215,7 @@ private slots:
         QFETCH(qint64, costMs);
         constexpr qint64 kPace = 16;
         Game game;
+        game.clock.setPassesWhileBusy(true);
         TfrmMain &f = game.form;
         bool drawing = false;
         QStringList heldUp;
