@@ -46,8 +46,10 @@ void driveFlipFrames(QQuickWindow *window, TfrmMain &form)
     // a frame holds up every tick due while it is drawn: one begun just
     // before a quarter of the turn ends would make the switch or the game's
     // start late by a frame. Such a frame is left out; the quarter's end, on
-    // time, draws the next. `cost` is how long the last frame took there, in
-    // milliseconds; -1 where frames are drawn on a thread of their own.
+    // time, draws the next. `cost` is how long frames take there, in
+    // milliseconds: the last, or a little less than the slowest of the last
+    // few, as frames vary on a busy machine; -1 where frames are drawn on a
+    // thread of their own.
     auto cost = std::make_shared<std::atomic<qint64>>(-1);
     auto begun = std::make_shared<QElapsedTimer>();
     QObject::connect(
@@ -59,13 +61,15 @@ void driveFlipFrames(QQuickWindow *window, TfrmMain &form)
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [window, begun, cost] {
-            if (QThread::currentThread() == window->thread() && begun->isValid())
-                cost->store(begun->elapsed());
+            if (QThread::currentThread() != window->thread() || !begun->isValid()) return;
+            const qint64 before = cost->load();
+            cost->store(std::max(begun->elapsed(), before - before / 4));
         },
         Qt::DirectConnection);
     QObject::connect(pace, &QTimer::timeout, &form, [pace, cost, &form] {
         const qint64 took = cost->load();
-        if (took >= 0 && form.clock().frameWouldHoldUp(took, pace->interval())) return;
+        // With a margin for a frame slower than those before.
+        if (took >= 0 && form.clock().frameWouldHoldUp(took + took / 4, pace->interval())) return;
         form.FlipFrame();
     });
     QObject::connect(&form, &TfrmMain::containerChanged, pace, [window, pace, &form] {
