@@ -59,7 +59,10 @@ void blurColumns3(Plane &a, int w, int h, int r)
         for (int y = 0; y < h; ++y) {
             const std::uint32_t *__restrict in = &sums[size_t(y) * size_t(sw)];
             std::uint16_t *__restrict out = &a[size_t(y) * size_t(w) + size_t(x0)];
+            // Sums are never negative, and lround() would keep the loop from
+            // doing several columns at once.
             for (int x = 0; x < sw; ++x)
+                // NOLINTNEXTLINE(bugprone-incorrect-roundings)
                 out[x] = std::uint16_t(float(std::int32_t(in[x])) * perSum + 0.5f);
         }
     }
