@@ -8,7 +8,11 @@
 # words off the trace.
 #
 #   bench/run.sh [--build DIR] [--rounds N] [--csv] [--backend B] [--scale F] [--keep DIR]
+#                [--turn-only]
 #
+# --turn-only measures the game's first frame and the turn after START only,
+# with no quiet spell and no play: a quick way to repeat the frame figures
+# when the machine is quiet.
 # --backend default (the renderer the program chooses itself), opengl
 # (QSG_RHI_BACKEND=opengl), software (QT_QUICK_BACKEND=software), or all (the
 # default: the three, interleaved in every round); --software is
@@ -24,6 +28,7 @@ csv=0
 backends="default opengl software"
 scale=1
 keep=
+turn_only=0
 while (($#)); do
     case $1 in
     --build) build=$2; shift ;;
@@ -39,6 +44,7 @@ while (($#)); do
         shift ;;
     --scale) scale=$2; shift ;;
     --keep) keep=$2; shift ;;
+    --turn-only) turn_only=1 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "bench: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
@@ -134,7 +140,7 @@ record() { echo "$backend $1 $2 $3 $4" >>"$results"; } # round program figure va
 run_bare() {
     launch "$bare"
     record "$1" bare first_frame_ms "$first_ms"
-    record "$1" bare idle_cpu_pct "$(idle_cpu)"
+    if ((turn_only)); then sleep 1; else record "$1" bare idle_cpu_pct "$(idle_cpu)"; fi
     record "$1" bare peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
     stop_app bare "$1"
 }
@@ -165,7 +171,10 @@ run_game() {
     record "$1" game first_frame_ms "$first_ms"
     # What the default drew with, as the program wrote it.
     awk '$2 == "renderer" { print $3; exit }' "$work/trace" >>"$work/renderer-$backend"
-    record "$1" game idle_cpu_pct "$(idle_cpu)"
+    ((turn_only)) || record "$1" game idle_cpu_pct "$(idle_cpu)"
+    ((turn_only)) && sleep 1
+    # The peak before the first turn: the start alone.
+    record "$1" game menu_peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
     local wid
     wid=$(xdotool search --name 'Quorvel - Tamblik!' | head -1)
     [[ -n $wid ]] || fail "the game's window was not found"
@@ -173,6 +182,13 @@ run_game() {
     start=$(display_place "$work/trace" btnStart 200) || fail "the trace tells no place of START"
     click "$wid" $start # START
     wait_for 'game-start' 20
+    if ((turn_only)); then
+        sleep 0.5
+        record "$1" game peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
+        stop_app game "$1"
+        turn_figures "$1"
+        return
+    fi
     play_bot "$wid" &
     bot_pid=$!
     display_adopt "$bot_pid"
@@ -191,7 +207,11 @@ run_game() {
     bot_pid=
     record "$1" game peak_rss_mib "$(awk -v k="$(peak_rss_kib "$app_pid")" 'BEGIN { printf "%.1f", k / 1024 }')"
     stop_app game "$1"
+    turn_figures "$1"
+    clock_figures "$1"
+}
 
+turn_figures() {
     # The turn: from the press (the flip's start) to StartGame.
     awk -v round="$1" -v fi="$frame_ms" '
         $2 == "flip-start" && !f { f = $1 }
@@ -209,6 +229,9 @@ run_game() {
             printf "%s game turn_longest_gap_ms %.1f\n", round, longest
             printf "%s game turn_late_frames %d\n", round, late
         }' "$work/trace" | sed "s/^/$backend /" >>"$results"
+}
+
+clock_figures() {
     # The game clock: each second tick against the ideal second from StartGame.
     # Drift is how far the earliest of the last ten ticks has moved from the
     # earliest of the first ten, so one tick held up by a busy moment does not

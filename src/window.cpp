@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include "access.h"
+#include "clock.h"
 #include "fit.h"
 #include "gamefont.h"
 #include "input.h"
@@ -11,15 +12,18 @@
 #include "trace.h"
 #include "uMain.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -38,7 +42,36 @@ void driveFlipFrames(QQuickWindow *window, TfrmMain &form)
     // draw as fast as it could.)
     auto *pace = new QTimer(window);
     pace->setTimerType(Qt::PreciseTimer);
-    QObject::connect(pace, &QTimer::timeout, &form, &TfrmMain::FlipFrame);
+    // Where the window draws on the UI thread (the software renderer's loop),
+    // a frame holds up every tick due while it is drawn: one begun just
+    // before a quarter of the turn ends would make the switch or the game's
+    // start late by a frame. Such a frame is left out; the quarter's end, on
+    // time, draws the next. `cost` is how long frames take there, in
+    // milliseconds: the last, or a little less than the slowest of the last
+    // few, as frames vary on a busy machine; -1 where frames are drawn on a
+    // thread of their own.
+    auto cost = std::make_shared<std::atomic<qint64>>(-1);
+    auto begun = std::make_shared<QElapsedTimer>();
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [window, begun] {
+            if (QThread::currentThread() == window->thread()) begun->start();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window, begun, cost] {
+            if (QThread::currentThread() != window->thread() || !begun->isValid()) return;
+            const qint64 before = cost->load();
+            cost->store(std::max(begun->elapsed(), before - before / 4));
+        },
+        Qt::DirectConnection);
+    QObject::connect(pace, &QTimer::timeout, &form, [pace, cost, &form] {
+        const qint64 took = cost->load();
+        // With a margin for a frame slower than those before.
+        if (took >= 0 && form.clock().frameWouldHoldUp(took + took / 4, pace->interval())) return;
+        form.FlipFrame();
+    });
     QObject::connect(&form, &TfrmMain::containerChanged, pace, [window, pace, &form] {
         if (!form.container()) {
             pace->stop();

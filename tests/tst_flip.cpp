@@ -198,6 +198,61 @@ private slots:
         QCOMPARE(game.running(), isStart);
     }
 
+    // Where frames are drawn on the UI thread, nothing is served while one is
+    // drawn: a frame begun just before the switch or the game's start would
+    // hold it up. The window's pace leaves such a frame out, so both come on
+    // time whatever a frame costs, and frames go on being drawn up to them.
+    void slowFramesDoNotHoldUpTheTurn_data()
+    {
+        QTest::addColumn<qint64>("costMs");
+        QTest::newRow("quick frames") << qint64(5);
+        QTest::newRow("frames over an interval") << qint64(21);
+        QTest::newRow("frames over two intervals") << qint64(40);
+    }
+
+    void slowFramesDoNotHoldUpTheTurn()
+    {
+        QFETCH(qint64, costMs);
+        constexpr qint64 kPace = 16;
+        Game game;
+        game.clock.setPassesWhileBusy(true);
+        TfrmMain &f = game.form;
+        bool drawing = false;
+        QStringList heldUp;
+        QObject::connect(f.tcMain, &TTabControl::activeTabChanged, &f, [&] {
+            if (drawing) heldUp << "the switch";
+        });
+        QObject::connect(f.tmrTime, &TTimer::enabledChanged, &f, [&] {
+            if (drawing && f.tmrTime->enabled()) heldUp << "the game's start";
+        });
+
+        const qint64 pressed = game.clock.now();
+        f.btnStart->Click();
+        qint64 lastFrame = pressed, longestGap = 0;
+        int drawn = 0;
+        // The pace's ticks fall on its grid; one missed while a frame is drawn is skipped.
+        for (qint64 tick = pressed + kPace; f.FContainer; tick += kPace) {
+            if (tick < game.clock.now()) continue;
+            game.clock.advanceTo(tick);
+            if (!f.FContainer || game.clock.frameWouldHoldUp(costMs, kPace)) continue;
+            f.FlipFrame();
+            longestGap = std::max(longestGap, game.clock.now() - lastFrame);
+            lastFrame = game.clock.now();
+            ++drawn;
+            // The UI thread draws it: the clock moves on with nothing served.
+            drawing = true;
+            game.clock.jump(costMs);
+            drawing = false;
+        }
+        QVERIFY2(heldUp.isEmpty(), qPrintable(heldUp.join(", ") + " held up by a frame"));
+        QVERIFY(game.running());
+        // No more than the frames that would have held a quarter's end up are left out.
+        const qint64 step = std::max(costMs, kPace);
+        QVERIFY2(longestGap <= 2 * step + kPace,
+                 qPrintable(QString("a gap of %1 ms").arg(longestGap)));
+        QVERIFY(drawn >= 2000 / (step + kPace));
+    }
+
     void endFreezesAtOnceAndTurnsBackToTheMenu()
     {
         Game game;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,18 @@ public:
     qint64 stalled() const { return m_stalled; }
     // Time of the next tick, or -1 when no timer is armed.
     qint64 nextDue() const;
+    // Whether a frame asked for now, drawn on the UI thread, would still be
+    // drawing when the next tick is due, and so hold that tick up: it takes
+    // about as long as the last one, and begins a frame interval after the
+    // last one at the earliest.
+    // None where time stands still while the program is busy.
+    bool frameWouldHoldUp(qint64 lastFrameMs, qint64 intervalMs) const
+    {
+        const qint64 due = nextDue();
+        return passesWhileBusy() && due >= 0 && due - now() < std::max(lastFrameMs, intervalMs);
+    }
+    // Whether the source's time goes on while the program is busy.
+    virtual bool passesWhileBusy() const { return true; }
 
     // When an input event stamped `stamp` (the display's own milliseconds: X
     // server time, a Wayland compositor's) was made, on the game's time; none
@@ -122,6 +135,11 @@ public:
     // offset of their own; by default they do not (QTest stamps at will).
     void stampEvents(bool v) { m_stamped = v; }
     std::optional<qint64> madeAt(quint64 stamp) override;
+    // Virtual time stands still while the program works, unless the test
+    // moves it meanwhile (jump) to play a program that is busy for a while:
+    // then say so, and frames are kept clear of due ticks as on a real clock.
+    void setPassesWhileBusy(bool v) { m_passes = v; }
+    bool passesWhileBusy() const override { return m_passes; }
 
 protected:
     qint64 source() const override { return m_source; }
@@ -129,4 +147,5 @@ protected:
 private:
     qint64 m_source = 0;
     bool m_stamped = false;
+    bool m_passes = false;
 };

@@ -9,52 +9,80 @@
 
 namespace HaloPass {
 namespace {
-// A box blur along each row: n values, nothing (transparent) beyond the ends.
-void blurRows(Plane &a, int w, int h, int r)
+// One box pass down the columns of a plane `w` wide and `h` high: each value
+// the sum of the 2r+1 above, at and below it, nothing beyond the ends. Sums,
+// not means: three passes of coverage stay well within 32 bits, and they are
+// divided once, at the end. A row at a time, so that each step works on whole
+// rows, which the compiler does several columns at once.
+void boxSums(const std::uint32_t *in, std::uint32_t *out, int w, int h, int r)
 {
-    // 1/(2r+1) in 16-bit fixed point; sums stay below 2^16 * (2r+1) / 16.
-    const std::uint32_t k = (65536u + std::uint32_t(r)) / std::uint32_t(2 * r + 1);
-    std::vector<std::uint16_t> padded(size_t(w + 2 * r + 1), 0);
+    std::vector<std::uint32_t> sums(static_cast<size_t>(w), 0u), none(static_cast<size_t>(w), 0u);
+    std::uint32_t *__restrict s = sums.data();
+    const auto row = [&](int y) {
+        return y >= 0 && y < h ? in + size_t(y) * size_t(w) : none.data();
+    };
+    for (int y = 0; y <= r; ++y) {
+        const std::uint32_t *__restrict add = row(y);
+        for (int x = 0; x < w; ++x)
+            s[x] += add[x];
+    }
     for (int y = 0; y < h; ++y) {
-        std::uint16_t *row = &a[size_t(y) * size_t(w)];
-        std::copy(row, row + w, padded.begin() + r);
-        // padded[i + r] is row[i]; the window of row[i] is padded[i .. i + 2r].
-        std::uint32_t sum = 0;
-        for (int j = 0; j < 2 * r; ++j)
-            sum += padded[size_t(j)];
-        for (int i = 0; i < w; ++i) {
-            sum += padded[size_t(i) + size_t(2 * r)];
-            row[i] = std::uint16_t((sum * k + 32768u) >> 16);
-            sum -= padded[size_t(i)];
+        std::uint32_t *__restrict o = out + size_t(y) * size_t(w);
+        const std::uint32_t *__restrict add = row(y + r + 1);
+        const std::uint32_t *__restrict sub = row(y - r);
+        for (int x = 0; x < w; ++x) {
+            o[x] = s[x];
+            s[x] = s[x] + add[x] - sub[x];
         }
     }
 }
 
-// The same down the columns, a row at a time (kept in cache).
-void blurColumns(Plane &a, int w, int h, int r)
+// Three box blurs down the columns, the means rounded once. In strips of a
+// few columns, so that the sums need little memory beside the plane.
+void blurColumns3(Plane &a, int w, int h, int r)
 {
-    const std::uint32_t k = (65536u + std::uint32_t(r)) / std::uint32_t(2 * r + 1);
-    const Plane in = a;
-    std::vector<std::uint32_t> sum(size_t(w), 0);
-    const auto row = [&](int y) { return &in[size_t(y) * size_t(w)]; };
-    for (int y = 0; y <= r && y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            sum[size_t(x)] += row(y)[x];
-    for (int y = 0; y < h; ++y) {
-        std::uint16_t *o = &a[size_t(y) * size_t(w)];
-        for (int x = 0; x < w; ++x)
-            o[x] = std::uint16_t((sum[size_t(x)] * k + 32768u) >> 16);
-        if (y + r + 1 < h) {
-            const std::uint16_t *add = row(y + r + 1);
-            for (int x = 0; x < w; ++x)
-                sum[size_t(x)] += add[x];
+    constexpr int kStrip = 64;
+    const size_t rows = size_t(h);
+    std::vector<std::uint32_t> sums(rows * size_t(std::min(w, kStrip))), spare(sums.size());
+    // In single precision, which holds every sum of a reach up to 21 pixels
+    // exactly and rounds larger ones far below a step of the result.
+    const float n = float(2 * r + 1);
+    const float perSum = 1 / (n * n * n);
+    for (int x0 = 0; x0 < w; x0 += kStrip) {
+        const int sw = std::min(kStrip, w - x0);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&a[size_t(y) * size_t(w) + size_t(x0)], sw, &sums[size_t(y) * size_t(sw)]);
+        for (int pass = 0; pass < 3; ++pass) {
+            boxSums(sums.data(), spare.data(), sw, h, r);
+            sums.swap(spare);
         }
-        if (y - r >= 0) {
-            const std::uint16_t *sub = row(y - r);
-            for (int x = 0; x < w; ++x)
-                sum[size_t(x)] -= sub[x];
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t *__restrict in = &sums[size_t(y) * size_t(sw)];
+            std::uint16_t *__restrict out = &a[size_t(y) * size_t(w) + size_t(x0)];
+            // Sums are never negative, and lround() would keep the loop from
+            // doing several columns at once.
+            for (int x = 0; x < sw; ++x)
+                // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+                out[x] = std::uint16_t(float(std::int32_t(in[x])) * perSum + 0.5f);
         }
     }
+}
+
+// The plane `w` wide and `h` high turned on its diagonal: h wide, w high.
+void transpose(const Plane &in, Plane &out, int w, int h)
+{
+    out.resize(in.size());
+    // In blocks, so that both sides stay in cache.
+    constexpr int kBlock = 32;
+    for (int y0 = 0; y0 < h; y0 += kBlock)
+        for (int x0 = 0; x0 < w; x0 += kBlock) {
+            const int y1 = std::min(h, y0 + kBlock), x1 = std::min(w, x0 + kBlock);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint16_t *src = &in[size_t(y) * size_t(w)];
+                for (int x = x0; x < x1; ++x)
+                    out[size_t(x) * size_t(h) + size_t(y)] = src[x];
+            }
+        }
 }
 
 // A value from 0 to 1 as an 8-bit channel, rounded.
@@ -67,11 +95,16 @@ int channel(float v)
 
 void blurInPlace(Plane &a, int w, int h, qreal reach)
 {
-    const int r = std::max(1, int(std::lround(reach / 3)));
-    for (int pass = 0; pass < 3; ++pass) {
-        blurRows(a, w, h, r);
-        blurColumns(a, w, h, r);
-    }
+    // (2r+1)^3 sums of coverage fit in 32 bits up to r = 50, far beyond any
+    // halo's reach.
+    const int r = std::clamp(int(std::lround(reach / 3)), 1, 50);
+    // The three passes along the rows are passes down the columns of the
+    // plane turned on its diagonal; then the three down its columns.
+    Plane turned;
+    transpose(a, turned, w, h);
+    blurColumns3(turned, h, w, r);
+    transpose(turned, a, h, w);
+    blurColumns3(a, w, h, r);
 }
 
 Plane shifted(const Plane &a, int w, int h, qreal dx, qreal dy)
