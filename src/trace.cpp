@@ -82,8 +82,9 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [trace] { trace->write("frame"); },
         Qt::DirectConnection);
-    // The places once the first frame is shown, and again whenever the fit
-    // gives the window another size.
+    // The places once the first frame is shown, and again whenever the window
+    // takes another size: a compositor may give back the width and the height
+    // apart (weston 14 after a maximise it was refused).
     auto placesWritten = std::make_shared<QMetaObject::Connection>();
     *placesWritten = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
@@ -92,9 +93,11 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
             writePlaces(*trace, *window);
         },
         Qt::QueuedConnection);
-    QObject::connect(window, &QWindow::widthChanged, window, [trace, window] {
+    const auto resized = [trace, window] {
         if (window->isExposed()) writePlaces(*trace, *window);
-    });
+    };
+    QObject::connect(window, &QWindow::widthChanged, window, resized);
+    QObject::connect(window, &QWindow::heightChanged, window, resized);
     // Which renderer draws, as chosen for this machine or by the user.
     QObject::connect(
         window, &QQuickWindow::sceneGraphInitialized, window,
