@@ -6,7 +6,9 @@
 # copy of the tree: the packages, then the build with warnings as errors, the
 # CTest suite and the static checks (clang-tidy 19, clazy 1.13, qmllint), each
 # step's time printed at the end, also when one fails.
-# Usage: debian13-inside.sh [--prepare]   (--prepare: the packages only)
+# Usage: debian13-inside.sh [--prepare | --installed]
+#   --prepare    the packages only
+#   --installed  all but the packages (they are in already)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,8 +35,10 @@ build() {
     cmake --build build --parallel 2
 }
 
-step "install" env DEBIAN_FRONTEND=noninteractive ./scripts/install-deps.sh
-[ "${1:-}" = "--prepare" ] && exit 0
+if [ "${1:-}" != --installed ]; then
+    step "install" env DEBIAN_FRONTEND=noninteractive ./scripts/install-deps.sh
+fi
+[ "${1:-}" = --prepare ] && exit 0
 echo "== $(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(qtpaths6 --qt-query QT_VERSION)"
 # reuse lint tells the tree's files from build output through git.
 git init -q && git add -A

@@ -111,11 +111,21 @@ EOF
 }
 
 # Runs "bash -c SCRIPT" in the root, in a mount namespace of its own with
-# /proc, /sys, /dev, /dev/shm and /tmp mounted: the mounts end with it.
-in_root() {
+# /proc, /sys, /dev, /dev/shm and /tmp mounted: the mounts end with it. With
+# --isolated, also in a network namespace of its own with only loopback up:
+# X servers' abstract sockets (@/tmp/.X11-unix/Xn) live in the network
+# namespace, not in /tmp, so without it a server started in the root and one
+# started on the machine at the same time, each seeing only its own /tmp's lock
+# files, could take the same display, and clients meet the other's server.
+in_root() { # [--isolated] SCRIPT
+    local net=()
+    if [ "$1" = --isolated ]; then
+        net=(--net)
+        shift
+    fi
     cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-    unshare --mount --propagation private -- /bin/bash -euo pipefail -c '
-        root=$1; shift
+    unshare --mount "${net[@]}" --propagation private -- /bin/bash -euo pipefail -c '
+        root=$1 isolated=$2; shift 2
         cleanup() { umount -R "$root/dev" "$root/proc" "$root/sys" "$root/tmp" 2>/dev/null || true; }
         trap cleanup EXIT
         mount -t proc proc "$root/proc"
@@ -123,9 +133,10 @@ in_root() {
         mount --rbind /dev "$root/dev"
         mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
         mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+        [ "$isolated" = 0 ] || chroot "$root" /usr/sbin/ip link set lo up
         chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
             LANG=C.UTF-8 TERM="${TERM:-dumb}" /bin/bash -euo pipefail -c "$@"
-    ' in_root "$root" "$@"
+    ' in_root "$root" "${#net[@]}" "$@"
 }
 
 mkdir -p "$(dirname "$root")"
@@ -144,8 +155,9 @@ trap 'rm -rf --one-file-system "$work"' EXIT
 git -C "$src" ls-files -z --cached --others --exclude-standard |
     (cd "$src" && tar --null -T - -cf -) | tar -xf - -C "$work"
 
-if [ "$prepare_only" = 1 ]; then
-    in_root "cd /home/tamblik && ./scripts/debian13-inside.sh --prepare"
-else
-    in_root "cd /home/tamblik && ./scripts/debian13-inside.sh"
+# The packages need the network; the build and the tests have none but their
+# own loopback.
+in_root "cd /home/tamblik && ./scripts/debian13-inside.sh --prepare"
+if [ "$prepare_only" = 0 ]; then
+    in_root --isolated "cd /home/tamblik && ./scripts/debian13-inside.sh --installed"
 fi

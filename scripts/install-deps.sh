@@ -37,8 +37,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca
-  # The Debian 13 stage: its root, and a compiler cache kept in it between runs.
-  debootstrap ccache
+  # The Debian 13 stage: its root, a compiler cache kept in it between runs,
+  # and ip, to bring up the loopback of the network namespace its tests run in.
+  debootstrap ccache iproute2
 )
 
 missing=()

@@ -7,8 +7,8 @@
 # checks (clang-tidy, clazy, qmllint) and a game under valgrind; then the
 # same tree in a Debian 13 root (scripts/debian13.sh: Qt 6.8, GCC 14, the
 # build, the CTest suite and the static checks). Prints the time of each stage
-# at the end, also when one fails. The Debian 13 stage runs only with
-# TAMBLIK_DEBIAN13=1 until its suite passes there.
+# at the end, also when one fails. TAMBLIK_DEBIAN13=0 leaves the Debian 13
+# stage out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +47,6 @@ stage "build, sanitizers" configure_and_build build-asan -DTAMBLIK_SANITIZE=ON
 stage "ctest, sanitizers" ctest --test-dir build-asan --output-on-failure
 stage "static checks" ./scripts/static-checks.sh build
 stage "valgrind" ./scripts/valgrind.sh build
-if [ "${TAMBLIK_DEBIAN13:-0}" = 1 ]; then
+if [ "${TAMBLIK_DEBIAN13:-1}" != 0 ]; then
     stage "Debian 13 (build, ctest, static)" ./scripts/debian13.sh
 fi

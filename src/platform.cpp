@@ -268,7 +268,9 @@ void FinishDisplayStart()
     if (QGuiApplication::platformName() == QLatin1String("xcb")) AskForDetectableRepeats();
     if (signalPipe[0] < 0) return;
     // A signal that came during the start waits in the pipe and ends the
-    // program as soon as the event loop runs.
+    // program as soon as the event loop runs. The application owns the
+    // notifier, as its parent, which the analyzer cannot see in Qt's headers.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qGuiApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qGuiApp, [] {
         char bytes[16];
@@ -278,6 +280,7 @@ void FinishDisplayStart()
         QGuiApplication::quit();
     });
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 bool CompositorMaySizeWindow()
 {

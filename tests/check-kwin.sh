@@ -56,6 +56,21 @@ kwin_shortcut() { # NAME
 
 run_at() { # SCALE
     local scale=$1
+    # A home of its own for each run, where the output's scale is set as the
+    # display settings set it: KWin 6 takes each output's scale from its
+    # configuration, not from --scale, and writes there the one it chose.
+    # (KWin 5 takes --scale and reads no such file.)
+    export HOME=$display_work/home-$scale
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+    mkdir -p "$HOME/.config"
+    cat >"$HOME/.config/kwinoutputconfig.json" <<EOF
+[
+    {"name": "outputs", "data": [{"connectorName": "X11-0", "scale": $scale,
+        "mode": {"width": $((1200 * scale)), "height": $((950 * scale)), "refreshRate": 60000}}]},
+    {"name": "setups", "data": [{"lidClosed": false, "outputs": [
+        {"enabled": true, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}]}
+]
+EOF
     display_xvfb $((1280 * scale))x$((1024 * scale))x24
     local host=$DISPLAY sockets
     sockets=$(ls /tmp/.X11-unix)

@@ -50,7 +50,10 @@ game=$display_pid
 display_wait 600 seen frame 2 || fail "no frame drawn"
 x11() { DISPLAY=$xwayland XAUTHORITY=$xauth "$@"; }
 win=""
-display_wait 100 eval 'win=$(x11 xdotool search --onlyvisible --name "^Quorvel - Tamblik!$" | head -n1); [ -n "$win" ]' ||
+# The program's own window, by its process too: mutter 48's frame is a window
+# of mutter-x11-frames' that bears the same title.
+display_wait 100 eval 'win=$(x11 xdotool search --all --onlyvisible --pid "$game" \
+    --name "^Quorvel - Tamblik!$" | head -n1); [ -n "$win" ]' ||
     fail "no X11 window on mutter's XWayland: the program did not choose it"
 sleep 1
 read -r x y w h < <(x11 xwininfo -id "$win" |

@@ -7,8 +7,8 @@ Run inside a private session bus and X display (check-orca.sh). Starts the
 accessibility bus as a reader's start does, then Orca with its debug log, then
 the program; picks the hardest level and the shortest game from the keyboard
 with xdotool, presses START and types nothing, so that every box is missed
-until the sixth miss loses. Meanwhile it reads the target words off the bus as
-they change. Then Orca's log must hold, in order, each box's colour and word
+until the sixth miss loses. Meanwhile it reads off the bus each box's word as
+the box shows. Then Orca's log must hold, in order, each box's colour and word
 as it faded in, each lost life with the lives left (4 down to 0), and the
 result last.
 Usage: orca_play.py PROGRAM WORK_DIR
@@ -37,7 +37,7 @@ def spoken(log):
             text = f.read()
     except FileNotFoundError:
         return []
-    return re.findall(r"SPEECH OUTPUT: '(.*?)'(?= voice=|\{| ?ACSS|$)", text, re.M)
+    return re.findall(r"SPEECH OUTPUT: '(.*?)'(?= voice=| ?\{| ?ACSS|$)", text, re.M)
 
 
 def copy_terminal(log):
@@ -69,10 +69,13 @@ def main():
     launcher = reader.start_bus()
     Atspi.init()
     terminal, slave = copy_terminal(log)
-    # No synthesiser here: Orca's speech goes to its log alone.
-    orca = subprocess.Popen(["orca", "--replace", "--disable", "speech", "--disable", "braille",
-                             "--debug-file", terminal],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Speech on, as a reader's user has it, but no synthesiser: Speech
+    # Dispatcher, which Orca starts when none answers, cannot start, so Orca's
+    # speech goes to its log alone. With speech off, Orca 48 leaves out all it
+    # presents as a message, and an application's announcements are messages.
+    orca_env = dict(os.environ, SPEECHD_CMD="/bin/false")
+    orca = subprocess.Popen(["orca", "--replace", "--disable", "braille", "--debug-file", terminal],
+                            env=orca_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     game = None
     try:
         def orca_ready():
@@ -115,25 +118,31 @@ def main():
             reader.key(keys)
             pump(0.3)
 
-        # The target words as they change, and the result.
+        # Each box's word as the box shows, in the order they show, and the
+        # result. (Boxes show a second or so apart; the target words change
+        # together, in no order the bus could tell.)
         seen = []
-        last = {}
+        words = {}
+        shown = {}
         status = None
         end = time.monotonic() + 90
         while time.monotonic() < end and status is None:
             pump(0.05)
+            now = {}
             for node in nodes(frame):
-                if node.get_role() != reader.ROLE.LABEL:
-                    continue
-                described = node.get_description()
                 word = name(node)
-                if described.endswith(" szó"):
-                    colour = described[:-len(" szó")]
-                    if word and last.get(colour) != word:
-                        last[colour] = word
-                        seen.append("%s: %s" % (colour, word))
-                elif word in (LOST, "Sikerült! :)") and reader.showing(node):
-                    status = word
+                if node.get_role() == reader.ROLE.LABEL:
+                    described = node.get_description()
+                    if described.endswith(" szó"):
+                        words[described[:-len(" szó")]] = word
+                    elif word in (LOST, "Sikerült! :)") and reader.showing(node):
+                        status = word
+                elif word in reader.COLOURS:
+                    now[word] = reader.showing(node)
+            for colour, showing in now.items():
+                if showing and not shown.get(colour) and words.get(colour):
+                    seen.append("%s: %s" % (colour, words[colour]))
+            shown = now
         check(status == LOST, "the game ended with %r, not lost" % status)
         # Orca speaks what it is told in its own time: wait for the result.
         wait_for(lambda: any(LOST in line for line in spoken(log)), 20)

@@ -594,13 +594,16 @@ private slots:
         QCOMPARE(lines.first(),
                  QString(typed ? "Ennyi idő van hátra: 02:00" : "Ennyi idő van hátra: 01:00"));
         QCOMPARE(lines.last(), QString(typed ? "Sikerült! :)" : "Nem sikerült! :("));
-        const QStringList boxes = lines.filter(QRegularExpression("^(piros|zöld|kék): "));
+        static const QRegularExpression boxLine("^(piros|zöld|kék): ");
+        static const QRegularExpression lostLine("^Hiba! ");
+        static const QRegularExpression clockLine("^Ennyi idő");
+        const QStringList boxes = lines.filter(boxLine);
         QVERIFY(boxes.size() >= 3);
         QCOMPARE(boxes.first(), "piros: " + firstRed);
         for (const QString &line : boxes)
             QVERIFY2(words.contains(line.section(": ", 1)), qPrintable(line));
-        const QStringList lost = lines.filter(QRegularExpression("^Hiba! "));
-        const QStringList clock = lines.filter(QRegularExpression("^Ennyi idő"));
+        const QStringList lost = lines.filter(lostLine);
+        const QStringList clock = lines.filter(clockLine);
         if (typed) {
             QCOMPARE(lost, QStringList());
             QStringList lastTen{"Ennyi idő van hátra: 02:00", "Ennyi idő van hátra: 01:00"};
@@ -624,7 +627,8 @@ private slots:
         showBox(f.edGreen);
         QAccessibleInterface *green = findNode(game->window, QAccessible::EditableText, "zöld");
         QAccessibleInterface *red = findNode(game->window, QAccessible::EditableText, "piros");
-        QVERIFY(green && red);
+        QVERIFY(green);
+        QVERIFY(red);
         QVERIFY(green->actionInterface());
         QVERIFY(green->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));

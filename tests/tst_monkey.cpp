@@ -28,8 +28,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <random>
+#include <utility>
 
 namespace {
 struct Options
@@ -364,7 +364,7 @@ class TestMonkey : public QObject
         QString broken;
         for (qint64 i = 0; i < events && broken.isEmpty(); ++i) {
             auto *edit = qobject_cast<TEdit *>(f.focus.focused());
-            const char *what = "";
+            const char *what; // named by the branch taken
             const int r = m.below(100);
             if (r < 30) {
                 what = "time";
@@ -430,7 +430,7 @@ class TestMonkey : public QObject
         const std::array<TEdit *, 3> edits{f.edRed, f.edGreen, f.edBlue};
         QString broken;
         for (qint64 i = 0; i < events && broken.isEmpty(); ++i) {
-            const char *what = "";
+            const char *what; // named by the branch taken
             const int r = m.below(100);
             if (r < 22) {
                 what = "time";

@@ -181,6 +181,7 @@ class TestScales : public QObject
     // for its glow and rim.
     QRectF areaOf(const QObject *control) const
     {
+        if (!game) return {};
         QList<QQuickItem *> items{game->window->contentItem()};
         while (!items.isEmpty()) {
             QQuickItem *item = items.takeLast();
@@ -193,6 +194,7 @@ class TestScales : public QObject
 
     QImage grab() const
     {
+        if (!game) return {};
         QImage shot = game->window->grabWindow();
         shot.setDevicePixelRatio(1);
         return shot;
@@ -202,7 +204,7 @@ class TestScales : public QObject
     QImage atOneXRun(const QString &name, const QImage &shot) const
     {
         const QString dir = qEnvironmentVariable("TAMBLIK_SCALES_DIR");
-        if (dir.isEmpty()) return {};
+        if (dir.isEmpty() || !game) return {};
         const QString file = dir + '/' + rendererName(game->window) + '-' + name + ".png";
         if (qFuzzyCompare(game->window->effectiveDevicePixelRatio(), 1.0)) {
             QDir().mkpath(dir);
@@ -229,6 +231,7 @@ private slots:
     // the whole page in its place, and never anything black.
     void screensAndTurnLookAsAtOneX()
     {
+        if (!game) QFAIL("no window");
         const qreal dpr = game->window->effectiveDevicePixelRatio();
         const QImage menu = grab();
         QCOMPARE(menu.size(), (QSizeF(kContent) * dpr).toSize());
