@@ -94,11 +94,11 @@ void TraceIfAsked(QQuickWindow *window, TfrmMain &form)
         Qt::QueuedConnection);
     // A new size comes as its width and then its height, and the layout
     // centres the content on both: written after each, the last lines hold.
-    for (auto changed : {&QWindow::widthChanged, &QWindow::heightChanged}) {
-        QObject::connect(window, changed, window, [trace, window] {
-            if (window->isExposed()) writePlaces(*trace, *window);
-        });
-    }
+    const auto resized = [trace, window] {
+        if (window->isExposed()) writePlaces(*trace, *window);
+    };
+    QObject::connect(window, &QWindow::widthChanged, window, resized);
+    QObject::connect(window, &QWindow::heightChanged, window, resized);
     // Which renderer draws, as chosen for this machine or by the user.
     QObject::connect(
         window, &QQuickWindow::sceneGraphInitialized, window,

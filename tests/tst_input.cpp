@@ -98,7 +98,7 @@ private slots:
         for (const QString &e : sent.split(' ', Qt::SkipEmptyParts)) {
             const bool press = e.startsWith('P');
             const bool marked = e.endsWith('*');
-            const quint64 at = e.mid(2, e.size() - 2 - (marked ? 1 : 0)).toULongLong();
+            const quint64 at = QStringView(e).mid(2, e.size() - 2 - (marked ? 1 : 0)).toULongLong();
             QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_I, Qt::NoModifier,
                           QStringLiteral("i"), marked);
             key.setTimestamp(Recorder::kZero + at);
