@@ -32,8 +32,9 @@ packages=(
   # KDE's compositor for the KWin check, with its Breeze frame, and getcap,
   # to see whether its binary needs a plain copy.
   kwin-wayland breeze libcap2-bin
-  # GNOME's compositor, nested, for the mutter check.
-  mutter
+  # GNOME's compositor, nested, for the mutter check; gsettings for its keys,
+  # and gdbus for KWin's scripts and shortcuts.
+  mutter libglib2.0-bin
   desktop-file-utils appstream dpkg-dev file lintian reuse man-db groff-base git
   clang-tidy clazy valgrind
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca
