@@ -189,15 +189,18 @@ start QT_QPA_PLATFORM=wayland QT_QUICK_BACKEND=software
 # Weston places a new window where it likes: find the content's first row,
 # the top of the menu's background (#bfe3ff), on the screen. The program's
 # first frame reaches the screen when weston next repaints, a while later on
-# a busy machine: look again for a few seconds.
-for _ in $(seq 20); do
+# a busy machine, and weston may show a new window on its way in (once seen
+# 150 pixels off its place): look until two looks agree.
+last=""
+for _ in $(seq 30); do
     DISPLAY=$host import -window root "$work/shot.png"
     read -r x y < <(convert "$work/shot.png" -depth 8 rgb:- | python3 -c '
 import sys
 data, width = sys.stdin.buffer.read(), 1280
 at = data.find(bytes([0xbf, 0xe3, 0xff]) * 700)
 print(-1, -1) if at < 0 else print((at % (width * 3)) // 3, at // (width * 3))')
-    [ "$x" -ge 0 ] && break
+    [ "$x" -ge 0 ] && [ "$x,$y" = "$last" ] && break
+    last=$x,$y
     sleep 0.3
 done
 [ "$x" -ge 0 ] || fail "the game's window is not on the screen"
