@@ -95,7 +95,8 @@ private slots:
         // The filter installed last sees the events first: the guard, then the items.
         window.installEventFilter(&recorder);
         new TInputGuard(&window, game.form, form);
-        for (const QString &e : sent.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList events = sent.split(' ', Qt::SkipEmptyParts);
+        for (const QString &e : events) {
             const bool press = e.startsWith('P');
             const bool marked = e.endsWith('*');
             const quint64 at = QStringView(e).mid(2, e.size() - 2 - (marked ? 1 : 0)).toULongLong();
