@@ -190,6 +190,10 @@ public:
         QAccessible::State s = ItemAccessible::state();
         s.focusable = item()->activeFocusOnTab();
         s.focused = item()->hasActiveFocus();
+        // Its text is the player's to change, as a spin box's is; a reader
+        // that keeps a read-only object's text for a while (Orca 48) would
+        // otherwise say the level the dial was focused with after a key.
+        s.editable = true;
         return s;
     }
 

@@ -163,6 +163,12 @@ def main():
                       + re.escape(LOST) + "|" + re.escape("Sikerült! :)"))
     said = [m.group(0) for m in map(told.search, lines) if m]
     print("Orca said:", said)
+    # End on the focused dial: the level it turned to, not the one it was focused with
+    # (Orca keeps a read-only object's text for a while).
+    focus = next((i for i, line in enumerate(lines) if line.startswith("Nehézség")), None)
+    after = [line.strip() for line in lines[focus + 1:]] if focus is not None else []
+    after = [line for line in after if line != "tab"]
+    check(after[:1] == ["Nagyon nehéz"], "after End on Nehézség Orca said %r" % after[:1])
     words = [line for line in said if line.split(":")[0] in reader.COLOURS]
     # A word placed just before the end has not faded in: it goes unsaid.
     check(len(seen) >= 6 and words == seen[:len(words)] and len(seen) - len(words) <= 3,
