@@ -227,8 +227,12 @@ class TestWindow : public QObject
 
     std::unique_ptr<WindowGame> game;
 
-    // Flips in virtual time, one display frame at a time.
-    void finishFlip(qint64 frameMs = 16)
+    // Flips in virtual time, one display frame at a time. Tests that only
+    // need the turn over take a 25 Hz display, each frame still drawn and
+    // waited for (its frames miss the quarters' ends, where a frame would
+    // find the angle already set and nothing to draw); the turn's own frames
+    // at display rates are startFlipsIntoTheGame's.
+    void finishFlip(qint64 frameMs = 40)
     {
         for (int i = 0; i < 200 && game->form->FViewport; ++i)
             game->frames.run(frameMs, frameMs);
