@@ -3,7 +3,6 @@
 
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls.Basic
 import GameRules
 import GameUi
 
@@ -114,14 +113,25 @@ Window {
                 // qmllint disable unqualified
                 // (the root document cannot be a bound component, which is what
                 // would let qmllint see frmMain from inside this one)
-                sourceComponent: TabBar {
+                sourceComponent: Row {
                     id: bar
-                    readonly property string menuText: frmMain.form.tiMenu.text
-                    readonly property string gameText: frmMain.form.tiGame.text
-                    currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
-                    font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
-                    TabButton { text: bar.menuText; enabled: false }
-                    TabButton { text: bar.gameText; enabled: false }
+                    readonly property int current: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
+                    Repeater {
+                        model: [frmMain.form.tiMenu.text, frmMain.form.tiGame.text]
+                        Rectangle {
+                            required property int index
+                            required property string modelData
+                            width: tabStrip.width / 2
+                            height: 40
+                            color: index === bar.current ? "#ffffff" : "#e0e0e0"
+                            Text {
+                                anchors.centerIn: parent
+                                text: parent.modelData
+                                font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
+                                color: "#26263a"
+                            }
+                        }
+                    }
                 }
                 // qmllint enable unqualified
             }
@@ -397,18 +407,26 @@ Window {
                 }
 
                 // The debug memo exists only while it is shown: hidden, it
-                // would cost the start its text layout and its style.
+                // would cost the start its text layout.
                 Loader {
                     id: memDebug
                     x: 16; y: 536; width: 153; height: 129
                     active: frmMain.form.memDebug.visible
                     // qmllint disable unqualified
                     // (as the tab strip's: the component cannot see frmMain for qmllint)
-                    sourceComponent: TextArea {
-                        readOnly: true
-                        activeFocusOnTab: false
-                        font.family: "Courier New"
-                        text: frmMain.form.memDebug.text
+                    sourceComponent: Rectangle {
+                        color: "#ffffff"
+                        border.color: "#8a8fb0"
+                        TextEdit {
+                            anchors.fill: parent
+                            anchors.margins: 6
+                            readOnly: true
+                            activeFocusOnTab: false
+                            wrapMode: TextEdit.Wrap
+                            clip: true
+                            font.family: "Courier New"
+                            text: frmMain.form.memDebug.text
+                        }
                     }
                     // qmllint enable unqualified
                 }
