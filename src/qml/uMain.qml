@@ -356,7 +356,10 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbRed
                         Accessible.description: "piros szó"
-                        glowOn: true
+                        // Not drawn while warming up: the switch clears the
+                        // words and the game's start sets them, so a glow of
+                        // the placeholder would never be seen.
+                        glowOn: !frmMain.warmingUp
                         glowColor: "red"
 
                         ColourCue { kind: ColourCue.Kind.Red; beside: lbRed }
@@ -368,7 +371,10 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbGreen
                         Accessible.description: "zöld szó"
-                        glowOn: true
+                        // Not drawn while warming up: the switch clears the
+                        // words and the game's start sets them, so a glow of
+                        // the placeholder would never be seen.
+                        glowOn: !frmMain.warmingUp
                         glowColor: "green"
 
                         ColourCue { kind: ColourCue.Kind.Green; beside: lbGreen }
@@ -380,7 +386,10 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbBlue
                         Accessible.description: "kék szó"
-                        glowOn: true
+                        // Not drawn while warming up: the switch clears the
+                        // words and the game's start sets them, so a glow of
+                        // the placeholder would never be seen.
+                        glowOn: !frmMain.warmingUp
                         glowColor: "blue"
 
                         ColourCue { kind: ColourCue.Kind.Blue; beside: lbBlue }
