@@ -4,6 +4,7 @@
 #include "gamefont.h"
 
 #include <QFont>
+#include <QFontDatabase>
 
 QStringList GameFontFallbacks()
 {
@@ -18,4 +19,15 @@ void InstallGameFontFallbacks()
     // Each window loads it again: replace, so the list does not grow.
     QFont::removeSubstitutions(family);
     QFont::insertSubstitutions(family, GameFontFallbacks());
+}
+
+QString GameFontFamily()
+{
+    const QString family = QStringLiteral("Comic Sans MS");
+    const QStringList installed = QFontDatabase::families();
+    QStringList wanted = GameFontFallbacks();
+    wanted.prepend(family);
+    for (const QString &name : std::as_const(wanted))
+        if (installed.contains(name, Qt::CaseInsensitive)) return name;
+    return family;
 }

@@ -14,7 +14,7 @@ Item {
 
     property string text: control.text
     property font font
-    font.family: "Comic Sans MS"
+    font.family: GameFont.family
     font.bold: true
     font.pixelSize: 30
 

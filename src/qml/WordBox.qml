@@ -39,7 +39,7 @@ TextInput {
             box.text = Qt.binding(() => box.control.text)
         }
     }
-    font.family: "Comic Sans MS"
+    font.family: GameFont.family
     font.bold: true
     font.pixelSize: 13
     color: "#1d1d2e"

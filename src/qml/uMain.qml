@@ -37,7 +37,7 @@ Window {
     // What shows behind the content while it turns.
     color: "#2d3458"
 
-    readonly property string gameFont: "Comic Sans MS"
+    readonly property string gameFont: GameFont.family
     // For one frame after the first, the hidden game screen is shown, wholly
     // transparent and out of reach, so that the first turn finds its items,
     // nodes and halo textures made: the menu's first frame waits for none of
