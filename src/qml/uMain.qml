@@ -338,7 +338,10 @@ Window {
                     }
                 }
 
-                // Panel2: the words to type.
+                // Panel2: the words to type. Their glows are not drawn while
+                // the screen warms up: the switch clears the words and the
+                // game's start sets them, so a glow of the first text would
+                // never be seen.
                 Rectangle {
                     id: panel2
                     x: 455; y: 8; width: 329; height: 58
@@ -356,9 +359,6 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbRed
                         Accessible.description: "piros szó"
-                        // Not drawn while warming up: the switch clears the
-                        // words and the game's start sets them, so a glow of
-                        // the placeholder would never be seen.
                         glowOn: !frmMain.warmingUp
                         glowColor: "red"
 
@@ -371,9 +371,6 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbGreen
                         Accessible.description: "zöld szó"
-                        // Not drawn while warming up: the switch clears the
-                        // words and the game's start sets them, so a glow of
-                        // the placeholder would never be seen.
                         glowOn: !frmMain.warmingUp
                         glowColor: "green"
 
@@ -386,9 +383,6 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbBlue
                         Accessible.description: "kék szó"
-                        // Not drawn while warming up: the switch clears the
-                        // words and the game's start sets them, so a glow of
-                        // the placeholder would never be seen.
                         glowOn: !frmMain.warmingUp
                         glowColor: "blue"
 
