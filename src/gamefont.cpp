@@ -23,11 +23,10 @@ void InstallGameFontFallbacks()
 
 QString GameFontFamily()
 {
-    const QString family = QStringLiteral("Comic Sans MS");
-    const QStringList installed = QFontDatabase::families();
     QStringList wanted = GameFontFallbacks();
-    wanted.prepend(family);
+    wanted.prepend(QStringLiteral("Comic Sans MS"));
+    const QStringList installed = QFontDatabase::families();
     for (const QString &name : std::as_const(wanted))
         if (installed.contains(name, Qt::CaseInsensitive)) return name;
-    return family;
+    return wanted.constFirst();
 }
