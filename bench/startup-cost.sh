@@ -6,9 +6,11 @@
 # drawing (THalo::picture) takes of it. Instruction counts hardly move with the
 # machine's load, unlike times, so they can guide work on a busy machine.
 #
-#   bench/startup-cost.sh [--build DIR] [--software | --opengl] [--scale F] [--keep FILE]
+#   bench/startup-cost.sh [--build DIR] [--software | --opengl] [--scale F] [--keep FILE] [--bare]
 #
 # Without --software or --opengl the program chooses its renderer itself.
+# --bare counts the bare Qt Quick window (bench_bare_window) the same way, for
+# the ratio the README reports; run both in one session.
 # --keep FILE keeps callgrind's output for callgrind_annotate.
 set -euo pipefail
 
@@ -16,6 +18,7 @@ build=build-release
 backend=default
 scale=1
 keep=
+bare=0
 while (($#)); do
     case $1 in
     --build) build=$2; shift ;;
@@ -23,6 +26,7 @@ while (($#)); do
     --opengl) backend=opengl ;;
     --scale) scale=$2; shift ;;
     --keep) keep=$2; shift ;;
+    --bare) bare=1 ;;
     -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "startup-cost: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
@@ -34,7 +38,8 @@ for tool in Xvfb valgrind callgrind_annotate; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 game=$build/src/tamblik
-[[ -x $game ]] || fail "no build in $build"
+((bare)) && game=$build/bench/bench_bare_window
+[[ -x $game ]] || fail "no $game in $build"
 
 # shellcheck source=../scripts/display.sh
 . "$(dirname "$0")/../scripts/display.sh"
@@ -64,6 +69,6 @@ wait "$app_pid" 2>/dev/null || true
 total=$(awk '/^summary:/ { print $2 }' "$work/out")
 halo=$(callgrind_annotate --inclusive=yes --threshold=100 "$work/out" 2>/dev/null |
     awk '/THalo::picture\(/ && !n++ { gsub(",", "", $1); print $1 }')
-echo "backend $backend, QT_SCALE_FACTOR $scale, to the third frame"
+echo "$(basename "$game"), backend $backend, QT_SCALE_FACTOR $scale, to the third frame"
 printf '%-22s %14s\n' "instructions" "$total"
-printf '%-22s %14s  (%.1f %%)\n' "THalo::picture" "${halo:-0}" "$(awk -v h="${halo:-0}" -v t="$total" 'BEGIN { print 100 * h / t }')"
+((bare)) || printf '%-22s %14s  (%.1f %%)\n' "THalo::picture" "${halo:-0}" "$(awk -v h="${halo:-0}" -v t="$total" 'BEGIN { print 100 * h / t }')"

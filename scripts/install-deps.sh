@@ -19,8 +19,7 @@ packages=(
   # without a GPU, the QML modules its layout imports, its fonts.
   qt6-qpa-plugins libgl1-mesa-dri
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
-  qml6-module-qtquick-window qml6-module-qtquick-controls
-  qml6-module-qtquick-templates qml6-module-qtquick-shapes
+  qml6-module-qtquick-window
   fonts-comic-neue fonts-dejavu-core
   # The tests: private X and Wayland servers and what drives them, the install
   # and package checks, the static checks and valgrind, and a screen reader's

@@ -4,6 +4,7 @@
 #include "gamefont.h"
 
 #include <QFont>
+#include <QFontDatabase>
 
 QStringList GameFontFallbacks()
 {
@@ -18,4 +19,14 @@ void InstallGameFontFallbacks()
     // Each window loads it again: replace, so the list does not grow.
     QFont::removeSubstitutions(family);
     QFont::insertSubstitutions(family, GameFontFallbacks());
+}
+
+QString GameFontFamily()
+{
+    QStringList wanted = GameFontFallbacks();
+    wanted.prepend(QStringLiteral("Comic Sans MS"));
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &name : std::as_const(wanted))
+        if (installed.contains(name, Qt::CaseInsensitive)) return name;
+    return wanted.constFirst();
 }

@@ -295,7 +295,8 @@ private slots:
         QSignalSpy clicks(form().btnStart, &TControl::clicked);
         form().btnStart->SetFocus();
         QQuickItem *button = game->window->activeFocusItem();
-        QVERIFY(button && button->inherits("QQuickButton"));
+        QVERIFY(button);
+        QCOMPARE(button->objectName(), QStringLiteral("btnStart"));
 
         QTest::keyPress(game->window, k, m);
         QVERIFY(button->property("down").toBool());

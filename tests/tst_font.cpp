@@ -63,6 +63,11 @@ private slots:
         // Upright letters: the script faces are italic.
         QCOMPARE(resolved.style(), QFont::StyleNormal);
         QVERIFY(resolved.bold());
+        // The family the layout names is that same face, found by its own name.
+        QFont named(GameFontFamily());
+        named.setBold(true);
+        named.setPixelSize(16);
+        QCOMPARE(QFontInfo(named).family(), resolved.family());
     }
 };
 

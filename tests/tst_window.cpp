@@ -1018,7 +1018,7 @@ private slots:
             QList<QQuickItem *> found, todo{game->window->contentItem()};
             while (!todo.isEmpty()) {
                 QQuickItem *item = todo.takeLast();
-                if (item->inherits("QQuickTextArea")) found << item;
+                if (item->inherits("QQuickTextEdit")) found << item;
                 todo << item->childItems();
             }
             return found;

@@ -2,34 +2,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
-import QtQuick.Controls.Basic
 import GameRules
 import GameUi
 
-// A big rounded button that glows while the mouse is over it.
-Button {
+// A big rounded button that glows while the mouse is over it. Built on Qt
+// Quick alone: the game needs a fill, a label, the pointer and three keys, and
+// Qt Quick Controls would cost the start its types and styles for that.
+Item {
     id: button
     required property TButton control
 
-    text: control.text
-    font.family: "Comic Sans MS"
+    property string text: control.text
+    property font font
+    font.family: GameFont.family
     font.bold: true
     font.pixelSize: 30
-    hoverEnabled: true
-    onPressed: control.Press()
+
+    readonly property bool hovered: mouse.containsMouse
+    // Down while pressed on it (not while dragged off), or while a key is held.
+    readonly property bool pressed: mouse.containsPress
+    readonly property bool down: pressed || keyHeld
+    readonly property alias contentItem: label
+    signal clicked()
     onClicked: control.Click()
+
+    // Reached by Tab, and focused by a press as any push button is.
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
     Accessible.name: text
+    // A screen reader's press is the player's click.
+    Accessible.onPressAction: if (enabled) clicked()
     // Out of a reader's tree while its screen is hidden or only warming up.
     Accessible.ignored: !visible || !enabled
 
     FocusLink { item: button; control: button.control }
     FocusRing { control: button; inset: 3; radius: 13 }
 
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        onPressed: {
+            button.forceActiveFocus(Qt.MouseFocusReason)
+            button.control.Press()
+        }
+        onClicked: button.clicked()
+    }
+
     // Return, keypad Enter and Space press the button alike: down while the
-    // key is held, one click when it is let go, nothing from its repeats (the
-    // style's own Space handling would click again on every repeat).
+    // key is held, one click when it is let go, nothing from its repeats.
     property bool keyHeld: false
-    down: pressed || keyHeld
     onActiveFocusChanged: if (!activeFocus) keyHeld = false
     function keyDown(event: KeyEvent) {
         if (!event.isAutoRepeat) {
@@ -49,18 +72,10 @@ Button {
         }
     }
 
-    // Dark brown letters on a light orange, pressed or not: both fills keep
-    // the letters at 4.5 : 1 or more.
-    contentItem: Text {
-        text: button.text
-        font: button.font
-        color: "#3b1606"
-        style: Text.Raised
-        styleColor: "#fff1dc"
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-    }
-    background: Rectangle {
+    // Under the label, as a control's background is.
+    Rectangle {
+        z: -1
+        anchors.fill: parent
         radius: 16
         border.width: button.activeFocus ? 3 : 2
         border.color: button.activeFocus ? "#26263a" : "#9a4418"
@@ -81,5 +96,24 @@ Button {
             blur: 10
             spread: 0.4
         }
+    }
+
+    // Dark brown letters on a light orange, pressed or not: both fills keep
+    // the letters at 4.5 : 1 or more. Placed inside the padding a push button
+    // keeps round its label.
+    Text {
+        id: label
+        x: 8
+        y: 6
+        width: button.width - 16
+        height: button.height - 12
+        text: button.text
+        font: button.font
+        color: "#3b1606"
+        style: Text.Raised
+        styleColor: "#fff1dc"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
     }
 }

@@ -17,7 +17,7 @@ Text {
 
     text: control ? control.text : ""
     visible: control ? control.visible : true
-    font.family: "Comic Sans MS"
+    font.family: GameFont.family
     font.bold: true
     color: "#26263a"
     verticalAlignment: Text.AlignVCenter

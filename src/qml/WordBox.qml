@@ -3,13 +3,13 @@
 
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import GameRules
 import GameUi
 
 // A tilted word box on the board. It takes the keyboard only when armed by a
-// click; its glow fades with it.
-TextField {
+// click; its glow fades with it. A plain text input with a background of its
+// own: all a box needs, without Qt Quick Controls' types and styles.
+TextInput {
     id: box
     required property TEdit control
     required property color glowColor
@@ -39,7 +39,7 @@ TextField {
             box.text = Qt.binding(() => box.control.text)
         }
     }
-    font.family: "Comic Sans MS"
+    font.family: GameFont.family
     font.bold: true
     font.pixelSize: 13
     color: "#1d1d2e"
@@ -54,17 +54,24 @@ TextField {
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: false
     // A press alone does not arm the box: the click does, through the control.
+    // The handler only watches (a passive grab), so the press still reaches
+    // the input, which puts the caret where it falls.
     activeFocusOnPress: false
-    onPressed: control.Press()
-    onReleased: control.Click()
+    TapHandler {
+        onPressedChanged: {
+            if (pressed)
+                box.control.Press()
+            else
+                box.control.Click()
+        }
+    }
 
     // Tab never stops on a box (the focus guard would send it straight on to
     // VÉGE, and a reader would hear it bounce): a box is reached by a click.
     activeFocusOnTab: false
-    // The style describes a field by its placeholder once a reader is about:
-    // the box says whose word it wants all the same.
+    Accessible.role: Accessible.EditableText
+    // The box says whose word it wants.
     Accessible.description: wants
-    Accessible.onDescriptionChanged: if (Accessible.description !== wants) Accessible.description = wants
     // A screen reader's press is the player's click.
     Accessible.onPressAction: control.Click()
     // Out of a reader's tree while its screen is hidden or only warming up.
@@ -75,7 +82,10 @@ TextField {
     // Kept upright, so that the shape looks the same as beside the word.
     ColourCue { kind: box.cue; size: 12; rotation: -box.rotation }
 
-    background: Rectangle {
+    // Under the text, as a field's background is.
+    Rectangle {
+        z: -1
+        anchors.fill: parent
         radius: 5
         color: "#ffffff"
         border.width: box.activeFocus ? 2 : 1

@@ -3,7 +3,6 @@
 
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls.Basic
 import GameRules
 import GameUi
 
@@ -38,7 +37,7 @@ Window {
     // What shows behind the content while it turns.
     color: "#2d3458"
 
-    readonly property string gameFont: "Comic Sans MS"
+    readonly property string gameFont: GameFont.family
     // For one frame after the first, the hidden game screen is shown, wholly
     // transparent and out of reach, so that the first turn finds its items,
     // nodes and halo textures made: the menu's first frame waits for none of
@@ -114,14 +113,25 @@ Window {
                 // qmllint disable unqualified
                 // (the root document cannot be a bound component, which is what
                 // would let qmllint see frmMain from inside this one)
-                sourceComponent: TabBar {
+                sourceComponent: Row {
                     id: bar
-                    readonly property string menuText: frmMain.form.tiMenu.text
-                    readonly property string gameText: frmMain.form.tiGame.text
-                    currentIndex: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
-                    font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
-                    TabButton { text: bar.menuText; enabled: false }
-                    TabButton { text: bar.gameText; enabled: false }
+                    readonly property int current: frmMain.form.tcMain.activeTab === frmMain.form.tiGame ? 1 : 0
+                    Repeater {
+                        model: [frmMain.form.tiMenu.text, frmMain.form.tiGame.text]
+                        Rectangle {
+                            required property int index
+                            required property string modelData
+                            width: tabStrip.width / 2
+                            height: 40
+                            color: index === bar.current ? "#ffffff" : "#e0e0e0"
+                            Text {
+                                anchors.centerIn: parent
+                                text: parent.modelData
+                                font.family: frmMain.gameFont; font.bold: true; font.pixelSize: 12
+                                color: "#26263a"
+                            }
+                        }
+                    }
                 }
                 // qmllint enable unqualified
             }
@@ -328,7 +338,10 @@ Window {
                     }
                 }
 
-                // Panel2: the words to type.
+                // Panel2: the words to type. Their glows are not drawn while
+                // the screen warms up: the switch clears the words and the
+                // game's start sets them, so a glow of the first text would
+                // never be seen.
                 Rectangle {
                     id: panel2
                     x: 455; y: 8; width: 329; height: 58
@@ -346,7 +359,7 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbRed
                         Accessible.description: "piros szó"
-                        glowOn: true
+                        glowOn: !frmMain.warmingUp
                         glowColor: "red"
 
                         ColourCue { kind: ColourCue.Kind.Red; beside: lbRed }
@@ -358,7 +371,7 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbGreen
                         Accessible.description: "zöld szó"
-                        glowOn: true
+                        glowOn: !frmMain.warmingUp
                         glowColor: "green"
 
                         ColourCue { kind: ColourCue.Kind.Green; beside: lbGreen }
@@ -370,7 +383,7 @@ Window {
                         horizontalAlignment: Text.AlignHCenter
                         control: frmMain.form.lbBlue
                         Accessible.description: "kék szó"
-                        glowOn: true
+                        glowOn: !frmMain.warmingUp
                         glowColor: "blue"
 
                         ColourCue { kind: ColourCue.Kind.Blue; beside: lbBlue }
@@ -397,18 +410,26 @@ Window {
                 }
 
                 // The debug memo exists only while it is shown: hidden, it
-                // would cost the start its text layout and its style.
+                // would cost the start its text layout.
                 Loader {
                     id: memDebug
                     x: 16; y: 536; width: 153; height: 129
                     active: frmMain.form.memDebug.visible
                     // qmllint disable unqualified
                     // (as the tab strip's: the component cannot see frmMain for qmllint)
-                    sourceComponent: TextArea {
-                        readOnly: true
-                        activeFocusOnTab: false
-                        font.family: "Courier New"
-                        text: frmMain.form.memDebug.text
+                    sourceComponent: Rectangle {
+                        color: "#ffffff"
+                        border.color: "#8a8fb0"
+                        TextEdit {
+                            anchors.fill: parent
+                            anchors.margins: 6
+                            readOnly: true
+                            activeFocusOnTab: false
+                            wrapMode: TextEdit.Wrap
+                            clip: true
+                            font.family: "Courier New"
+                            text: frmMain.form.memDebug.text
+                        }
                     }
                     // qmllint enable unqualified
                 }
