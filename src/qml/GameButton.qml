@@ -16,6 +16,9 @@ Button {
     font.bold: true
     font.pixelSize: 30
     hoverEnabled: true
+    // Its text drawn from a picture of itself while the content turns on the
+    // software renderer (see TTextPicture).
+    property bool asPicture: false
     onPressed: control.Press()
     onClicked: control.Click()
     Accessible.name: text
@@ -52,13 +55,26 @@ Button {
     // Dark brown letters on a light orange, pressed or not: both fills keep
     // the letters at 4.5 : 1 or more.
     contentItem: Text {
+        id: label
+        readonly property color textColor: "#3b1606"
+        readonly property color raisedColor: "#fff1dc"
         text: button.text
         font: button.font
-        color: "#3b1606"
+        color: button.asPicture ? "transparent" : textColor
         style: Text.Raised
-        styleColor: "#fff1dc"
+        styleColor: button.asPicture ? "transparent" : raisedColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+
+        TTextPicture {
+            visible: button.asPicture
+            text: label.text
+            font: label.font
+            horizontalAlignment: label.horizontalAlignment
+            verticalAlignment: label.verticalAlignment
+            textColor: label.textColor
+            raisedColor: label.raisedColor
+        }
     }
     background: Rectangle {
         radius: 16

@@ -90,6 +90,12 @@ Window {
             axis { x: 1; y: 0; z: 0 }
             angle: layMain.inLayer ? frmMain.form.container.rotationAngleX : 0
         }
+        // The software renderer draws the turn item by item each frame, under
+        // its perspective: text as outlines filled glyph by glyph (three
+        // quarters of a turn's work at 2x), a gradient pixel by pixel. While
+        // it turns there, texts are shown as pictures of themselves, drawn
+        // once at the size shown, and the background's gradient as bands.
+        readonly property bool softwareTurn: inLayer && GraphicsInfo.api === GraphicsInfo.Software
 
         // tcMain: the two screens, the strip hidden once the form is created.
         Item {
@@ -98,10 +104,30 @@ Window {
             readonly property bool stripShown: frmMain.form.tcMain.tabPosition !== TTabControl.None
 
             Rectangle {
+                id: background
+                readonly property color topColor: "#bfe3ff"
+                readonly property color bottomColor: "#fff3d6"
                 anchors.fill: parent
+                visible: !layMain.softwareTurn
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#bfe3ff" }
-                    GradientStop { position: 1; color: "#fff3d6" }
+                    GradientStop { position: 0; color: background.topColor }
+                    GradientStop { position: 1; color: background.bottomColor }
+                }
+            }
+            // The same gradient in 128 plain bands, each of its colour at the
+            // band's middle: within a quarter of a level of it, where the
+            // whole runs over 64 levels at most.
+            Repeater {
+                model: layMain.softwareTurn ? 128 : 0
+                Rectangle {
+                    required property int index
+                    readonly property real at: (index + 0.5) / 128
+                    y: tcMain.height * index / 128
+                    width: tcMain.width
+                    height: tcMain.height / 128
+                    color: Qt.rgba(background.topColor.r + (background.bottomColor.r - background.topColor.r) * at,
+                                   background.topColor.g + (background.bottomColor.g - background.topColor.g) * at,
+                                   background.topColor.b + (background.bottomColor.b - background.topColor.b) * at, 1)
                 }
             }
 
@@ -153,6 +179,7 @@ Window {
                     pointerOffset: 260
 
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: label1
                         x: 24; y: 8; width: 313; height: 169
                         font.pixelSize: 20
@@ -177,6 +204,7 @@ Window {
                         valueText: frmMain.form.lbDifficulty.text
                     }
                     DialLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbDifficulty
                         objectName: "lbDifficulty"
                         x: 126; y: 48; width: 129; height: 33
@@ -192,6 +220,7 @@ Window {
                         valueText: frmMain.form.lbLength.text
                     }
                     DialLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbLength
                         objectName: "lbLength"
                         x: 126; y: 121; width: 129; height: 33
@@ -199,6 +228,7 @@ Window {
                         glows: [frmMain.form.geLength1, frmMain.form.geLength2, frmMain.form.geLength3, frmMain.form.geLength4]
                     }
                     GameButton {
+                        asPicture: layMain.softwareTurn
                         id: btnStart
                         objectName: "btnStart"
                         x: 57; y: 190; width: 185; height: 57
@@ -238,18 +268,21 @@ Window {
                     pointerOffset: 20
 
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbTimeText
                         x: 24; y: 1; width: 177; height: 32
                         font.pixelSize: 16
                         control: frmMain.form.lbTimeText
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbLifeText
                         x: 24; y: 24; width: 185; height: 32
                         font.pixelSize: 16
                         control: frmMain.form.lbLifeText
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbLife
                         x: 202; y: 25; width: 57; height: 32
                         font.pixelSize: 16
@@ -257,6 +290,7 @@ Window {
                         control: frmMain.form.lbLife
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbTime
                         x: 202; y: 1; width: 57; height: 32
                         font.pixelSize: 16
@@ -264,6 +298,7 @@ Window {
                         control: frmMain.form.lbTime
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbStatus
                         x: 8; y: 8; width: 265; height: 41
                         font.pixelSize: 20
@@ -273,14 +308,15 @@ Window {
                 }
 
                 // pnlGame: the 6 x 6 board.
-                Rectangle {
+                RoundedPanel {
                     id: pnlGame
                     objectName: "pnlGame"
                     x: 184; y: 80; width: 600; height: 600
                     radius: 6
-                    color: "#fdfcf7"
-                    border.color: "#3a3f63"
-                    border.width: 2
+                    // The cells fill it whole, inside the border.
+                    color: "transparent"
+                    borderColor: "#3a3f63"
+                    borderWidth: 2
 
                     ScreenShadow { radius: pnlGame.radius }
 
@@ -329,17 +365,18 @@ Window {
                 }
 
                 // Panel2: the words to type.
-                Rectangle {
+                RoundedPanel {
                     id: panel2
                     x: 455; y: 8; width: 329; height: 58
                     radius: 10
                     color: "#ffffff"
-                    border.color: "#3a3f63"
-                    border.width: 2
+                    borderColor: "#3a3f63"
+                    borderWidth: 2
 
                     ScreenShadow { radius: panel2.radius }
 
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbRed
                         x: 11; y: 14; width: 99; height: 31
                         font.pixelSize: 16
@@ -352,6 +389,7 @@ Window {
                         ColourCue { kind: ColourCue.Kind.Red; beside: lbRed }
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbGreen
                         x: 115; y: 14; width: 99; height: 31
                         font.pixelSize: 16
@@ -364,6 +402,7 @@ Window {
                         ColourCue { kind: ColourCue.Kind.Green; beside: lbGreen }
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbBlue
                         x: 219; y: 14; width: 99; height: 31
                         font.pixelSize: 16
@@ -378,17 +417,18 @@ Window {
                 }
 
                 // Panel3: the way out.
-                Rectangle {
+                RoundedPanel {
                     id: panel3
                     x: 16; y: 360; width: 145; height: 161
                     radius: 10
                     color: "#ffffff"
-                    border.color: "#3a3f63"
-                    border.width: 2
+                    borderColor: "#3a3f63"
+                    borderWidth: 2
 
                     ScreenShadow { radius: panel3.radius }
 
                     GameButton {
+                        asPicture: layMain.softwareTurn
                         id: btnEnd
                         objectName: "btnEnd"
                         x: 22; y: 47; width: 105; height: 65

@@ -89,6 +89,14 @@ void THalo::setRimColor(const QColor &v)
     emit appearanceChanged();
 }
 
+void THalo::setUnderOpaqueParent(bool v)
+{
+    if (m_underOpaqueParent == v) return;
+    m_underOpaqueParent = v;
+    invalidate();
+    emit appearanceChanged();
+}
+
 int THalo::extent() const
 {
     const qreal offset = std::max(std::abs(m_offsetX), std::abs(m_offsetY));
@@ -338,7 +346,10 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const std::vector<Stretch> rows = p.image.isNull()
                                           ? std::vector<Stretch>()
                                           : stretches(p.cutY.at, p.cutY.length, p.image.height());
-    const size_t count = columns.size() * rows.size();
+    // The middle piece, stretched both ways, lies a blur's reach inside the
+    // parent's straight middle: under an opaque parent it is left out.
+    const bool middleHidden = m_underOpaqueParent && columns.size() == 3 && rows.size() == 3;
+    const size_t count = columns.size() * rows.size() - (middleHidden ? 1 : 0);
     while (node->pieces.size() > count) {
         QSGImageNode *piece = node->pieces.back();
         node->pieces.pop_back();
@@ -356,8 +367,10 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(p.image));
     texture->setFiltering(QSGTexture::Linear);
     size_t i = 0;
-    for (const Stretch &row : rows)
-        for (const Stretch &column : columns) {
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (middleHidden && r == 1 && c == 1) continue;
+            const Stretch &row = rows[r], &column = columns[c];
             const bool added = i == node->pieces.size();
             QSGImageNode *piece = added ? window()->createImageNode() : node->pieces[i];
             ++i;
