@@ -114,21 +114,13 @@ Window {
                     GradientStop { position: 1; color: background.bottomColor }
                 }
             }
-            // The same gradient in 128 plain bands, each of its colour at the
-            // band's middle: within a quarter of a level of it, where the
-            // whole runs over 64 levels at most.
-            Repeater {
-                model: layMain.softwareTurn ? 128 : 0
-                Rectangle {
-                    required property int index
-                    readonly property real at: (index + 0.5) / 128
-                    y: tcMain.height * index / 128
-                    width: tcMain.width
-                    height: tcMain.height / 128
-                    color: Qt.rgba(background.topColor.r + (background.bottomColor.r - background.topColor.r) * at,
-                                   background.topColor.g + (background.bottomColor.g - background.topColor.g) * at,
-                                   background.topColor.b + (background.bottomColor.b - background.topColor.b) * at, 1)
-                }
+            // The same gradient in plain bands while the content turns there
+            // (see softwareTurn).
+            TGradientBands {
+                anchors.fill: parent
+                visible: layMain.softwareTurn
+                topColor: background.topColor
+                bottomColor: background.bottomColor
             }
 
             // The strip exists only while it is shown (never, once the form
@@ -313,8 +305,9 @@ Window {
                     objectName: "pnlGame"
                     x: 184; y: 80; width: 600; height: 600
                     radius: 6
-                    // The cells fill it whole, inside the border.
-                    color: "transparent"
+                    // Under the cells too: under a turn their edges are smoothed,
+                    // and what lies under them shows faintly where they meet.
+                    color: "#fdfcf7"
                     borderColor: "#3a3f63"
                     borderWidth: 2
 

@@ -159,6 +159,8 @@ void THalo::itemChange(ItemChange change, const ItemChangeData &value)
     if (change == ItemDevicePixelRatioHasChanged) invalidate();
     if (change == ItemSceneChange) followScale(true);
     if (change == ItemVisibleHasChanged && value.boolValue && m_dirty) update();
+    // Hidden, a picture not kept is let go of (see updatePaintNode).
+    if (change == ItemVisibleHasChanged && !value.boolValue && !keptWhileHidden()) update();
     QQuickItem::itemChange(change, value);
 }
 
@@ -333,6 +335,16 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!node) node = new THaloNode;
     // Drawn when it shows (see itemChange), not while hidden, and again only
     // when what it shows changed.
+    if (!isVisible() && !keptWhileHidden()) {
+        for (QSGImageNode *piece : node->pieces) {
+            node->removeChildNode(piece);
+            delete piece;
+        }
+        node->pieces.clear();
+        node->texture.reset();
+        m_dirty = true;
+        return node;
+    }
     if (!m_dirty || !isVisible() || !window()) return node;
     m_dirty = false;
 

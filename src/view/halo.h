@@ -92,6 +92,9 @@ protected:
     virtual QRectF uniformSpan() const { return {}; }
     // A derived item's shape or content changed.
     void invalidate();
+    // Whether the picture is kept while the item is hidden, to be shown again
+    // as it was; one cheap to draw again may be let go of instead.
+    virtual bool keptWhileHidden() const { return true; }
     // The size of the parent, which the shape fills.
     QSizeF sourceSize() const;
 

@@ -32,6 +32,8 @@ signals:
 protected:
     bool hasContent() const override { return true; }
     void paintContent(QPainter &painter, const QSizeF &size) const override;
+    // Drawn again in a moment when shown: only the pictures in view are held.
+    bool keptWhileHidden() const override { return false; }
 
 private:
     QColor m_textColor = Qt::black;
