@@ -121,6 +121,8 @@ Window {
                 visible: layMain.softwareTurn
                 topColor: background.topColor
                 bottomColor: background.bottomColor
+                // As many as the levels its red runs over, the most of its channels.
+                bands: 64
             }
 
             // The strip exists only while it is shown (never, once the form

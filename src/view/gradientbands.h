@@ -9,9 +9,9 @@
 
 // A gradient from top to bottom drawn as plain bands, each in the gradient's
 // colour at its middle. Qt Quick's software renderer fills a gradient under a
-// perspective pixel by pixel, a plain band as one colour; with more bands
-// than the gradient has levels between its ends, they are within half a
-// level of it.
+// perspective pixel by pixel, a plain band as one colour; with as many bands
+// as the gradient has levels between its ends, they are within half a level
+// of it. Each band is one more node to place, so no more are made.
 class TGradientBands : public QQuickItem
 {
     Q_OBJECT
@@ -41,5 +41,5 @@ protected:
 private:
     QColor m_top = Qt::white;
     QColor m_bottom = Qt::white;
-    int m_bands = 128;
+    int m_bands = 64;
 };
