@@ -54,26 +54,25 @@ Button {
 
     // Dark brown letters on a light orange, pressed or not: both fills keep
     // the letters at 4.5 : 1 or more.
+    readonly property color textColor: "#3b1606"
+    readonly property color raisedColor: "#fff1dc"
     contentItem: Text {
-        id: label
-        readonly property color textColor: "#3b1606"
-        readonly property color raisedColor: "#fff1dc"
         text: button.text
         font: button.font
-        color: button.asPicture ? "transparent" : textColor
+        color: button.asPicture ? "transparent" : button.textColor
         style: Text.Raised
-        styleColor: button.asPicture ? "transparent" : raisedColor
+        styleColor: button.asPicture ? "transparent" : button.raisedColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
 
         TTextPicture {
             visible: button.asPicture
-            text: label.text
-            font: label.font
-            horizontalAlignment: label.horizontalAlignment
-            verticalAlignment: label.verticalAlignment
-            textColor: label.textColor
-            raisedColor: label.raisedColor
+            text: button.text
+            font: button.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textColor: button.textColor
+            raisedColor: button.raisedColor
         }
     }
     background: Rectangle {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A rounded rectangle with a border, drawn in pieces: each corner is the
