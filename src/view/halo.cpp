@@ -277,8 +277,14 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     // over the halo is its own silhouette, when there is any.
     QImage content;
     HaloPass::Plane shape;
+    const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     if (hasContent()) {
         content = drawCut(dpr, size, cutX, cutY, [&](QPainter &p) { paintContent(p, source); });
+        // Content with neither halo nor rim around it (a text's picture) is all there is.
+        if (m_color.alpha() == 0 && !rim) {
+            content.setDevicePixelRatio(dpr);
+            return content;
+        }
         shape = HaloPass::coverage(content);
     } else {
         shape = HaloPass::coverage(drawCut(dpr, size, cutX, cutY, [&](QPainter &p) {
@@ -288,7 +294,6 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
         }));
     }
     // The rim grows the shape; the halo lies around both.
-    const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     const HaloPass::Plane core =
         rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : std::move(shape);
     // The halo: the shape moved by its offset and blurred.
