@@ -63,6 +63,10 @@ int main(int argc, char **argv)
     QTest::qWait(500);
     std::vector<qint64> took;
     const int frames = drawTurn(game, stepMs, took);
+    if (took.empty()) {
+        std::fputs("bench_turn: the turn drew no frame\n", stderr);
+        return 1;
+    }
     std::sort(took.begin(), took.end());
     std::printf("frames %d, each (from the clock's step to its swap) median %.1f ms, max %.1f ms\n",
                 frames, double(took[took.size() / 2]) / 1000, double(took.back()) / 1000);
