@@ -23,6 +23,9 @@ Item {
     readonly property bool pressed: mouse.containsPress
     readonly property bool down: pressed || keyHeld
     readonly property alias contentItem: label
+    // Its text drawn from a picture of itself while the content turns on the
+    // software renderer (see TTextPicture).
+    property bool asPicture: false
     signal clicked()
     onClicked: control.Click()
 
@@ -101,6 +104,8 @@ Item {
     // Dark brown letters on a light orange, pressed or not: both fills keep
     // the letters at 4.5 : 1 or more. Placed inside the padding a push button
     // keeps round its label.
+    readonly property color textColor: "#3b1606"
+    readonly property color raisedColor: "#fff1dc"
     Text {
         id: label
         x: 8
@@ -109,11 +114,21 @@ Item {
         height: button.height - 12
         text: button.text
         font: button.font
-        color: "#3b1606"
+        color: button.asPicture ? "transparent" : button.textColor
         style: Text.Raised
-        styleColor: "#fff1dc"
+        styleColor: button.asPicture ? "transparent" : button.raisedColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         Accessible.ignored: true
+
+        TTextPicture {
+            visible: button.asPicture
+            text: button.text
+            font: button.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textColor: button.textColor
+            raisedColor: button.raisedColor
+        }
     }
 }

@@ -14,12 +14,16 @@ Text {
     property bool glowOn: false
     property color glowColor: "black"
     property real glowOpacity: 0.9
+    property color textColor: "#26263a"
+    // Drawn from a picture of itself instead of letter by letter, while the
+    // content turns on the software renderer (see TTextPicture).
+    property bool asPicture: false
 
     text: control ? control.text : ""
     visible: control ? control.visible : true
     font.family: GameFont.family
     font.bold: true
-    color: "#26263a"
+    color: asPicture ? "transparent" : textColor
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
     // Heard as read-only text, never a focus stop (see access.cpp).
@@ -44,5 +48,14 @@ Text {
         spread: 0.4
         rimWidth: 2.5
         rimColor: "#ffffff"
+    }
+    TTextPicture {
+        visible: label.asPicture
+        text: label.text
+        font: label.font
+        horizontalAlignment: label.horizontalAlignment
+        verticalAlignment: label.verticalAlignment
+        wrap: label.wrapMode !== Text.NoWrap
+        textColor: label.textColor
     }
 }

@@ -89,6 +89,12 @@ Window {
             axis { x: 1; y: 0; z: 0 }
             angle: layMain.inLayer ? frmMain.form.container.rotationAngleX : 0
         }
+        // The software renderer draws the turn item by item each frame, under
+        // its perspective: text as outlines filled glyph by glyph (three
+        // quarters of a turn's work at 2x), a gradient pixel by pixel. While
+        // it turns there, texts are shown as pictures of themselves, drawn
+        // once at the size shown, and the background's gradient as bands.
+        readonly property bool softwareTurn: inLayer && GraphicsInfo.api === GraphicsInfo.Software
 
         // tcMain: the two screens, the strip hidden once the form is created.
         Item {
@@ -97,11 +103,25 @@ Window {
             readonly property bool stripShown: frmMain.form.tcMain.tabPosition !== TTabControl.None
 
             Rectangle {
+                id: background
+                readonly property color topColor: "#bfe3ff"
+                readonly property color bottomColor: "#fff3d6"
                 anchors.fill: parent
+                visible: !layMain.softwareTurn
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#bfe3ff" }
-                    GradientStop { position: 1; color: "#fff3d6" }
+                    GradientStop { position: 0; color: background.topColor }
+                    GradientStop { position: 1; color: background.bottomColor }
                 }
+            }
+            // The same gradient in plain bands while the content turns there
+            // (see softwareTurn).
+            TGradientBands {
+                anchors.fill: parent
+                visible: layMain.softwareTurn
+                topColor: background.topColor
+                bottomColor: background.bottomColor
+                // As many as the levels its red runs over, the most of its channels.
+                bands: 64
             }
 
             // The strip exists only while it is shown (never, once the form
@@ -163,6 +183,7 @@ Window {
                     pointerOffset: 260
 
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: label1
                         x: 24; y: 8; width: 313; height: 169
                         font.pixelSize: 20
@@ -187,6 +208,7 @@ Window {
                         valueText: frmMain.form.lbDifficulty.text
                     }
                     DialLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbDifficulty
                         objectName: "lbDifficulty"
                         x: 126; y: 48; width: 129; height: 33
@@ -202,6 +224,7 @@ Window {
                         valueText: frmMain.form.lbLength.text
                     }
                     DialLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbLength
                         objectName: "lbLength"
                         x: 126; y: 121; width: 129; height: 33
@@ -209,6 +232,7 @@ Window {
                         glows: [frmMain.form.geLength1, frmMain.form.geLength2, frmMain.form.geLength3, frmMain.form.geLength4]
                     }
                     GameButton {
+                        asPicture: layMain.softwareTurn
                         id: btnStart
                         objectName: "btnStart"
                         x: 57; y: 190; width: 185; height: 57
@@ -248,18 +272,21 @@ Window {
                     pointerOffset: 20
 
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbTimeText
                         x: 24; y: 1; width: 177; height: 32
                         font.pixelSize: 16
                         control: frmMain.form.lbTimeText
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbLifeText
                         x: 24; y: 24; width: 185; height: 32
                         font.pixelSize: 16
                         control: frmMain.form.lbLifeText
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbLife
                         x: 202; y: 25; width: 57; height: 32
                         font.pixelSize: 16
@@ -267,6 +294,7 @@ Window {
                         control: frmMain.form.lbLife
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbTime
                         x: 202; y: 1; width: 57; height: 32
                         font.pixelSize: 16
@@ -274,6 +302,7 @@ Window {
                         control: frmMain.form.lbTime
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbStatus
                         x: 8; y: 8; width: 265; height: 41
                         font.pixelSize: 20
@@ -283,14 +312,16 @@ Window {
                 }
 
                 // pnlGame: the 6 x 6 board.
-                Rectangle {
+                RoundedPanel {
                     id: pnlGame
                     objectName: "pnlGame"
                     x: 184; y: 80; width: 600; height: 600
                     radius: 6
+                    // Under the cells too: under a turn their edges are smoothed,
+                    // and what lies under them shows faintly where they meet.
                     color: "#fdfcf7"
-                    border.color: "#3a3f63"
-                    border.width: 2
+                    borderColor: "#3a3f63"
+                    borderWidth: 2
 
                     ScreenShadow { radius: pnlGame.radius }
 
@@ -342,17 +373,18 @@ Window {
                 // the screen warms up: the switch clears the words and the
                 // game's start sets them, so a glow of the first text would
                 // never be seen.
-                Rectangle {
+                RoundedPanel {
                     id: panel2
                     x: 455; y: 8; width: 329; height: 58
                     radius: 10
                     color: "#ffffff"
-                    border.color: "#3a3f63"
-                    border.width: 2
+                    borderColor: "#3a3f63"
+                    borderWidth: 2
 
                     ScreenShadow { radius: panel2.radius }
 
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbRed
                         x: 11; y: 14; width: 99; height: 31
                         font.pixelSize: 16
@@ -365,6 +397,7 @@ Window {
                         ColourCue { kind: ColourCue.Kind.Red; beside: lbRed }
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbGreen
                         x: 115; y: 14; width: 99; height: 31
                         font.pixelSize: 16
@@ -377,6 +410,7 @@ Window {
                         ColourCue { kind: ColourCue.Kind.Green; beside: lbGreen }
                     }
                     GameLabel {
+                        asPicture: layMain.softwareTurn
                         id: lbBlue
                         x: 219; y: 14; width: 99; height: 31
                         font.pixelSize: 16
@@ -391,17 +425,18 @@ Window {
                 }
 
                 // Panel3: the way out.
-                Rectangle {
+                RoundedPanel {
                     id: panel3
                     x: 16; y: 360; width: 145; height: 161
                     radius: 10
                     color: "#ffffff"
-                    border.color: "#3a3f63"
-                    border.width: 2
+                    borderColor: "#3a3f63"
+                    borderWidth: 2
 
                     ScreenShadow { radius: panel3.radius }
 
                     GameButton {
+                        asPicture: layMain.softwareTurn
                         id: btnEnd
                         objectName: "btnEnd"
                         x: 22; y: 47; width: 105; height: 65

@@ -89,6 +89,14 @@ void THalo::setRimColor(const QColor &v)
     emit appearanceChanged();
 }
 
+void THalo::setUnderOpaqueParent(bool v)
+{
+    if (m_underOpaqueParent == v) return;
+    m_underOpaqueParent = v;
+    invalidate();
+    emit appearanceChanged();
+}
+
 int THalo::extent() const
 {
     const qreal offset = std::max(std::abs(m_offsetX), std::abs(m_offsetY));
@@ -151,6 +159,8 @@ void THalo::itemChange(ItemChange change, const ItemChangeData &value)
     if (change == ItemDevicePixelRatioHasChanged) invalidate();
     if (change == ItemSceneChange) followScale(true);
     if (change == ItemVisibleHasChanged && value.boolValue && m_dirty) update();
+    // Hidden, a picture not kept is let go of (see updatePaintNode).
+    if (change == ItemVisibleHasChanged && !value.boolValue && !keptWhileHidden()) update();
     QQuickItem::itemChange(change, value);
 }
 
@@ -267,8 +277,14 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     // over the halo is its own silhouette, when there is any.
     QImage content;
     HaloPass::Plane shape;
+    const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     if (hasContent()) {
         content = drawCut(dpr, size, cutX, cutY, [&](QPainter &p) { paintContent(p, source); });
+        // Content with neither halo nor rim around it (a text's picture) is all there is.
+        if (m_color.alpha() == 0 && !rim) {
+            content.setDevicePixelRatio(dpr);
+            return content;
+        }
         shape = HaloPass::coverage(content);
     } else {
         shape = HaloPass::coverage(drawCut(dpr, size, cutX, cutY, [&](QPainter &p) {
@@ -278,7 +294,6 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
         }));
     }
     // The rim grows the shape; the halo lies around both.
-    const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     const HaloPass::Plane core =
         rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : std::move(shape);
     // The halo: the shape moved by its offset and blurred.
@@ -325,6 +340,16 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!node) node = new THaloNode;
     // Drawn when it shows (see itemChange), not while hidden, and again only
     // when what it shows changed.
+    if (!isVisible() && !keptWhileHidden()) {
+        for (QSGImageNode *piece : node->pieces) {
+            node->removeChildNode(piece);
+            delete piece;
+        }
+        node->pieces.clear();
+        node->texture.reset();
+        m_dirty = true;
+        return node;
+    }
     if (!m_dirty || !isVisible() || !window()) return node;
     m_dirty = false;
 
@@ -338,7 +363,10 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const std::vector<Stretch> rows = p.image.isNull()
                                           ? std::vector<Stretch>()
                                           : stretches(p.cutY.at, p.cutY.length, p.image.height());
-    const size_t count = columns.size() * rows.size();
+    // The middle piece, stretched both ways, lies a blur's reach inside the
+    // parent's straight middle: under an opaque parent it is left out.
+    const bool middleHidden = m_underOpaqueParent && columns.size() == 3 && rows.size() == 3;
+    const size_t count = columns.size() * rows.size() - (middleHidden ? 1 : 0);
     while (node->pieces.size() > count) {
         QSGImageNode *piece = node->pieces.back();
         node->pieces.pop_back();
@@ -356,8 +384,10 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(p.image));
     texture->setFiltering(QSGTexture::Linear);
     size_t i = 0;
-    for (const Stretch &row : rows)
-        for (const Stretch &column : columns) {
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (middleHidden && r == 1 && c == 1) continue;
+            const Stretch &row = rows[r], &column = columns[c];
             const bool added = i == node->pieces.size();
             QSGImageNode *piece = added ? window()->createImageNode() : node->pieces[i];
             ++i;

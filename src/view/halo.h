@@ -38,6 +38,11 @@ class THalo : public QQuickItem
     Q_PROPERTY(QColor rimColor READ rimColor WRITE setRimColor NOTIFY appearanceChanged)
     // The halo's reach beyond the parent on every side, in whole pixels.
     Q_PROPERTY(int extent READ extent NOTIFY appearanceChanged)
+    // The parent is opaque over the straight middle of its shape, so the
+    // stretched middle of the picture, which lies under it, is not drawn: a
+    // renderer would fill it each frame of a turn only for it to be covered.
+    Q_PROPERTY(bool underOpaqueParent READ underOpaqueParent WRITE setUnderOpaqueParent NOTIFY
+                   appearanceChanged)
 
 public:
     // The pixels per unit of the picture last drawn (0 before the first):
@@ -61,6 +66,8 @@ public:
     QColor rimColor() const { return m_rimColor; }
     void setRimColor(const QColor &v);
     int extent() const;
+    bool underOpaqueParent() const { return m_underOpaqueParent; }
+    void setUnderOpaqueParent(bool v);
 
     // The whole image at a device pixel ratio: halo, rim and content, the
     // stretched tile's pieces placed as the scene graph node places them.
@@ -85,6 +92,9 @@ protected:
     virtual QRectF uniformSpan() const { return {}; }
     // A derived item's shape or content changed.
     void invalidate();
+    // Whether the picture is kept while the item is hidden, to be shown again
+    // as it was; one cheap to draw again may be let go of instead.
+    virtual bool keptWhileHidden() const { return true; }
     // The size of the parent, which the shape fills.
     QSizeF sourceSize() const;
 
@@ -124,6 +134,7 @@ private:
     qreal m_offsetY = 0;
     qreal m_rimWidth = 0;
     QColor m_rimColor = Qt::white;
+    bool m_underOpaqueParent = false;
 
     QMetaObject::Connection m_widthLink;
     QMetaObject::Connection m_heightLink;

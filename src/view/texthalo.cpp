@@ -48,6 +48,12 @@ void TTextHalo::setWrap(bool v)
 
 void TTextHalo::paintShape(QPainter &painter, const QSizeF &s) const
 {
+    painter.setPen(Qt::black);
+    drawText(painter, s);
+}
+
+void TTextHalo::drawText(QPainter &painter, const QSizeF &s, QPointF offset) const
+{
     QTextLayout layout(m_text, m_font);
     QTextOption option(Qt::Alignment(m_hAlign & Qt::AlignHorizontal_Mask));
     option.setWrapMode(m_wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
@@ -67,6 +73,5 @@ void TTextHalo::paintShape(QPainter &painter, const QSizeF &s) const
         top = (s.height() - bottom) / 2;
     else if (m_vAlign & Qt::AlignBottom)
         top = s.height() - bottom;
-    painter.setPen(Qt::black);
-    layout.draw(&painter, QPointF(0, top));
+    layout.draw(&painter, offset + QPointF(0, top));
 }

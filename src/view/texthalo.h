@@ -41,6 +41,9 @@ signals:
 
 protected:
     void paintShape(QPainter &painter, const QSizeF &size) const override;
+    // The text laid out as a Text item lays it out in a box of `size`, drawn
+    // in the painter's pen.
+    void drawText(QPainter &painter, const QSizeF &size, QPointF offset = {}) const;
 
 private:
     QString m_text;

@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 Quorvel <tamblik@quorvel.hu>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// A rounded rectangle with a border, drawn in pieces: each corner is the
+// corner of a small rounded rectangle, and the rest plain rectangles laid
+// over them. Qt Quick's software renderer draws a rounded or bordered
+// rectangle under a turn through a picture of its whole size, made anew each
+// frame (the board's is 5.8 MB at 2x); plain rectangles it fills, and the
+// corners' pictures are small. At rest it looks as one Rectangle. Children are
+// placed in the whole panel, over it.
+Item {
+    id: panel
+    property real radius: 0
+    property color color: "white"
+    property color borderColor: "black"
+    property real borderWidth: 1
+
+    // The corners, each the corner of a rounded rectangle twice the radius
+    // wide; the rest of each is covered by what follows.
+    Repeater {
+        model: 4
+        Rectangle {
+            required property int index
+            width: 2 * panel.radius
+            height: width
+            x: index % 2 ? panel.width - width : 0
+            y: index >= 2 ? panel.height - height : 0
+            radius: panel.radius
+            color: panel.color
+            border.color: panel.borderColor
+            border.width: panel.borderWidth
+        }
+    }
+    // The inside, in two bands out to the edges clear of the curves, under the
+    // border's straight sides.
+    Rectangle {
+        x: panel.radius
+        width: panel.width - 2 * panel.radius
+        height: panel.height
+        color: panel.color
+    }
+    Rectangle {
+        y: panel.radius
+        width: panel.width
+        height: panel.height - 2 * panel.radius
+        color: panel.color
+    }
+    Rectangle {
+        x: panel.radius
+        width: panel.width - 2 * panel.radius
+        height: panel.borderWidth
+        color: panel.borderColor
+    }
+    Rectangle {
+        x: panel.radius
+        y: panel.height - height
+        width: panel.width - 2 * panel.radius
+        height: panel.borderWidth
+        color: panel.borderColor
+    }
+    Rectangle {
+        y: panel.radius
+        width: panel.borderWidth
+        height: panel.height - 2 * panel.radius
+        color: panel.borderColor
+    }
+    Rectangle {
+        x: panel.width - width
+        y: panel.radius
+        width: panel.borderWidth
+        height: panel.height - 2 * panel.radius
+        color: panel.borderColor
+    }
+}
