@@ -284,10 +284,16 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     // The halo: the shape moved by its offset and blurred.
     HaloPass::Plane halo;
     if (m_color.alpha() > 0) {
-        halo = qFuzzyIsNull(m_offsetX) && qFuzzyIsNull(m_offsetY)
-                   ? core
-                   : HaloPass::shifted(core, w, h, m_offsetX * dpr, m_offsetY * dpr);
-        if (m_blur > 0) HaloPass::blurInPlace(halo, w, h, m_blur * dpr);
+        const qreal reach = m_blur * dpr, dx = m_offsetX * dpr, dy = m_offsetY * dpr;
+        // A wide blur is smooth: worked out on a coarser grid, the move with it.
+        if (m_blur > 0 && HaloPass::blursCoarsely(reach)) {
+            halo = HaloPass::softened(core, w, h, reach, dx, dy);
+        } else {
+            halo = qFuzzyIsNull(m_offsetX) && qFuzzyIsNull(m_offsetY)
+                       ? core
+                       : HaloPass::shifted(core, w, h, dx, dy);
+            if (m_blur > 0) HaloPass::blurInPlace(halo, w, h, reach);
+        }
     }
     // Coloured, the rim over the halo, the content over both.
     const HaloPass::Plane none;

@@ -85,6 +85,117 @@ void transpose(const Plane &in, Plane &out, int w, int h)
         }
 }
 
+// The radius of each of blurInPlace()'s three boxes for a reach.
+int boxRadius(qreal reach)
+{
+    // (2r+1)^3 sums of coverage fit in 32 bits up to r = 50, far beyond any
+    // halo's reach.
+    return std::clamp(int(std::lround(reach / 3)), 1, 50);
+}
+
+// The three boxes of radius r as one kernel, its taps from -3r to 3r.
+std::vector<double> threeBoxes(int r)
+{
+    std::vector<double> kernel{1.0};
+    const double n = 2 * r + 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<double> next(kernel.size() + size_t(2 * r), 0.0);
+        for (size_t i = 0; i < kernel.size(); ++i)
+            for (size_t j = 0; j <= size_t(2 * r); ++j)
+                next[i + j] += kernel[i] / n;
+        kernel.swap(next);
+    }
+    return kernel;
+}
+
+// Taps of a kernel on the coarse grid: taps[i] weighs the coarse pixel
+// first + i before the one it is added to.
+struct Kernel
+{
+    int first = 0;
+    std::vector<float> taps;
+};
+
+// Along one side, the coarse grid's kernel that stands for the three boxes
+// of radius r after a move by `shift`. Full pixels are averaged into coarse
+// ones four at a time (1 3 3 1, pixels 2n-1 to 2n+2 into n), which leaves
+// little of the finer detail to fold back, blurred on the coarse grid and
+// brought back by linear interpolation (3/4 of the nearer coarse pixel, 1/4
+// of the other). The kernel is the least-squares fit that makes the three
+// steps weigh every full pixel as the boxes would, for both parities of the
+// pixel read and the pixel written.
+Kernel coarseKernel(int r, qreal shift)
+{
+    const std::vector<double> boxes = threeBoxes(r);
+    const int whole = int(std::floor(shift));
+    const double part = shift - whole;
+    // The weight the boxes after the move give the pixel `o` before the one
+    // they write: shifted() mixes it from the pixels whole and whole + 1 back.
+    const auto wanted = [&](int o) {
+        const auto box = [&](int i) {
+            i += 3 * r;
+            return i >= 0 && i < int(boxes.size()) ? boxes[size_t(i)] : 0.0;
+        };
+        return (1 - part) * box(o - whole) + part * box(o - whole - 1);
+    };
+    // Averaging and interpolating together, for a written pixel of parity p
+    // and a read one of parity q: its weight on the coarse kernel's taps t
+    // from -2 to 2 about d, when the written coarse pixel is d after the read.
+    // NOLINTNEXTLINE(modernize-avoid-c-arrays)
+    static constexpr double kSteps[2][2][5] = {
+        {{0, 3 / 32.0, 10 / 32.0, 3 / 32.0, 0}, {1 / 32.0, 6 / 32.0, 9 / 32.0, 0, 0}},
+        {{0, 0, 9 / 32.0, 6 / 32.0, 1 / 32.0}, {0, 3 / 32.0, 10 / 32.0, 3 / 32.0, 0}}};
+    // Coarse taps over the pixels the boxes weigh, less the faint one at each
+    // end: the averaging and the interpolation reach that far by themselves.
+    const auto halfDown = [](int v) { return int(std::floor(v / 2.0)); };
+    Kernel kernel;
+    kernel.first = halfDown(whole - 3 * r) + 1;
+    const int last = halfDown(whole + 3 * r + 2) - 1;
+    const int n = last - kernel.first + 1;
+    // The normal equations, n unknowns, the right side in column n.
+    std::vector<double> m(size_t(n) * size_t(n + 1), 0.0);
+    const auto at = [&](int row, int column) -> double & {
+        return m[size_t(row) * size_t(n + 1) + size_t(column)];
+    };
+    for (int p = 0; p < 2; ++p)
+        for (int q = 0; q < 2; ++q)
+            for (int d = kernel.first - 2; d <= last + 2; ++d) {
+                const double target = wanted(2 * d + p - q);
+                for (int t = -2; t <= 2; ++t) {
+                    const int i = d + t - kernel.first;
+                    const double a = kSteps[p][q][t + 2];
+                    if (i < 0 || i >= n || a == 0) continue;
+                    for (int u = -2; u <= 2; ++u) {
+                        const int j = d + u - kernel.first;
+                        if (j >= 0 && j < n) at(i, j) += a * kSteps[p][q][u + 2];
+                    }
+                    at(i, n) += a * target;
+                }
+            }
+    // Symmetric and positive definite: elimination needs no pivoting.
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double f = at(j, i) / at(i, i);
+            if (f == 0) continue;
+            for (int c = i; c <= n; ++c)
+                at(j, c) -= f * at(i, c);
+        }
+    std::vector<double> taps(static_cast<size_t>(n));
+    double sum = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        double v = at(i, n);
+        for (int j = i + 1; j < n; ++j)
+            v -= at(i, j) * taps[size_t(j)];
+        taps[size_t(i)] = v / at(i, i);
+        sum += taps[size_t(i)];
+    }
+    // Exactly the whole: a shape's inside keeps its full coverage.
+    kernel.taps.resize(size_t(n));
+    for (size_t i = 0; i < taps.size(); ++i)
+        kernel.taps[i] = float(taps[i] / sum);
+    return kernel;
+}
+
 // A value from 0 to 1 as an 8-bit channel, rounded.
 int channel(float v)
 {
@@ -95,9 +206,7 @@ int channel(float v)
 
 void blurInPlace(Plane &a, int w, int h, qreal reach)
 {
-    // (2r+1)^3 sums of coverage fit in 32 bits up to r = 50, far beyond any
-    // halo's reach.
-    const int r = std::clamp(int(std::lround(reach / 3)), 1, 50);
+    const int r = boxRadius(reach);
     // The three passes along the rows are passes down the columns of the
     // plane turned on its diagonal; then the three down its columns.
     Plane turned;
@@ -146,6 +255,106 @@ Plane shifted(const Plane &a, int w, int h, qreal dx, qreal dy)
             o[x] = std::uint16_t((mixed[size_t(x)] * (256 - fy) + above[size_t(x)] * fy + 32768u) >>
                                  16);
         std::swap(mixed, above);
+    }
+    return out;
+}
+
+bool blursCoarsely(qreal reach)
+{
+    // From boxes of four pixels on, the coarse grid's error stays under a
+    // third of a level.
+    return boxRadius(reach) >= 4;
+}
+
+Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
+{
+    const int r = boxRadius(reach);
+    const Kernel kx = coarseKernel(r, dx), ky = coarseKernel(r, dy);
+    const auto last = [](const Kernel &k) { return k.first + int(k.taps.size()) - 1; };
+    // The coarse grid with a pixel more on every side, which the
+    // interpolation at the edges reads: coarse pixel n is at n + 1. Its rows
+    // and columns padded with nothing as far as the kernels read beyond them.
+    const int cw = (w + 1) / 2 + 2, ch = (h + 1) / 2 + 2;
+    const int left = std::max(0, last(kx)), right = std::max(0, -kx.first);
+    const int top = std::max(0, last(ky)), bottom = std::max(0, -ky.first);
+    const size_t stride = size_t(left + cw + right);
+    // Rows of full pixels in fours, 1 3 3 1 (rows 2n-1 to 2n+2 into n),
+    // summed in integers (eight times a coverage fits in 16 bits), with four
+    // empty pixels on each side; then along the row in fours likewise, and
+    // blurred along it.
+    std::vector<float> across(size_t(top + ch + bottom) * size_t(cw), 0.0f);
+    {
+        const std::vector<std::uint16_t> none(size_t(w), 0);
+        std::vector<std::uint16_t> sums(size_t(w) + 8, 0);
+        std::vector<float> padded(stride, 0.0f);
+        const auto source = [&](int y) {
+            return y >= 0 && y < h ? &a[size_t(y) * size_t(w)] : none.data();
+        };
+        for (int j = 0; j < ch; ++j) {
+            const int y = 2 * (j - 1);
+            const std::uint16_t *__restrict r0 = source(y - 1), *__restrict r1 = source(y),
+                                            *__restrict r2 = source(y + 1),
+                                            *__restrict r3 = source(y + 2);
+            std::uint16_t *__restrict v = sums.data() + 4;
+            for (int x = 0; x < w; ++x)
+                v[x] = std::uint16_t(r0[x] + r3[x] + 3 * (r1[x] + r2[x]));
+            float *__restrict c = padded.data() + left;
+            for (int i = 0; i < cw; ++i) {
+                const int x = 2 * (i - 1);
+                c[i] =
+                    float(std::int32_t(v[x - 1] + v[x + 2]) + 3 * std::int32_t(v[x] + v[x + 1])) *
+                    (1.0f / 64);
+            }
+            float *__restrict o = &across[size_t(top + j) * size_t(cw)];
+            for (size_t t = 0; t < kx.taps.size(); ++t) {
+                const float g = kx.taps[t];
+                const float *__restrict in = c - kx.first - std::ptrdiff_t(t);
+                for (int i = 0; i < cw; ++i)
+                    o[i] += g * in[i];
+            }
+        }
+    }
+    // Blurred along y, a tap at a time over whole rows; then kept within
+    // nothing and the whole (a kernel's tails dip a little below nothing),
+    // which the interpolation keeps too.
+    std::vector<float> blurred(size_t(ch) * size_t(cw), 0.0f);
+    const float most = float(kOne);
+    for (int j = 0; j < ch; ++j) {
+        float *__restrict o = &blurred[size_t(j) * size_t(cw)];
+        for (size_t t = 0; t < ky.taps.size(); ++t) {
+            const float g = ky.taps[t];
+            const float *__restrict in =
+                &across[size_t(top + j - ky.first - std::ptrdiff_t(t)) * size_t(cw)];
+            for (int i = 0; i < cw; ++i)
+                o[i] += g * in[i];
+        }
+        for (int i = 0; i < cw; ++i)
+            o[i] = std::min(std::max(o[i], 0.0f), most);
+    }
+    // Back on the full grid: 3/4 of the nearer coarse pixel, 1/4 of the
+    // next nearest, along y and then along x, rounded.
+    Plane out(a.size());
+    const size_t coarseRow = size_t(cw);
+    std::vector<float> row(coarseRow), even(coarseRow), odd(coarseRow);
+    for (int y = 0; y < h; ++y) {
+        const int j = y / 2 + 1, other = y % 2 ? j + 1 : j - 1;
+        const float *__restrict near = &blurred[size_t(j) * size_t(cw)];
+        const float *__restrict far = &blurred[size_t(other) * size_t(cw)];
+        float *__restrict m = row.data();
+        for (int i = 0; i < cw; ++i)
+            m[i] = 0.75f * near[i] + 0.25f * far[i] + 0.5f;
+        const int pairs = w / 2;
+        float *__restrict e = even.data(), *__restrict o = odd.data();
+        for (int n = 0; n < pairs + 1; ++n) {
+            e[n] = 0.75f * m[n + 1] + 0.25f * m[n];
+            o[n] = 0.75f * m[n + 1] + 0.25f * m[n + 2];
+        }
+        std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
+        for (int n = 0; n < pairs; ++n) {
+            line[2 * n] = std::uint16_t(std::int32_t(e[n]));
+            line[2 * n + 1] = std::uint16_t(std::int32_t(o[n]));
+        }
+        if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[pairs]));
     }
     return out;
 }
