@@ -361,33 +361,86 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
 
 Plane dilate(const Plane &a, int w, int h, qreal radius)
 {
+    // Each pixel the most of its neighbours' coverage, each weighed by how
+    // much of it lies inside the disc about the pixel (8-bit fixed point).
+    // The disc is the same turned half round, so this is each pixel's coverage
+    // spread over its own disc. Row by row of the disc: its middle, all
+    // weighed in full, is a run of neighbours along a row, whose most is
+    // worked out once for every length; the soft ends tap by tap.
+    const int reach = int(std::ceil(radius + 0.5));
     struct Tap
     {
-        int dx, dy;
-        std::uint32_t weight; // 8-bit fixed point
+        int dx;
+        std::uint32_t weight;
     };
-    std::vector<Tap> taps;
-    const int reach = int(std::ceil(radius + 0.5));
-    for (int dy = -reach; dy <= reach; ++dy)
+    struct DiscRow
+    {
+        int full = -1; // the middle's half length, -1 for none
+        std::vector<Tap> soft;
+    };
+    std::vector<DiscRow> disc(size_t(2 * reach + 1));
+    int widest = -1;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        DiscRow &row = disc[size_t(dy + reach)];
         for (int dx = -reach; dx <= reach; ++dx) {
             const qreal weight =
                 std::clamp(radius + 0.5 - std::hypot(qreal(dx), qreal(dy)), 0.0, 1.0);
-            if (weight > 0) taps.push_back({dx, dy, std::uint32_t(std::lround(weight * 256))});
+            const auto fixed = std::uint32_t(std::lround(weight * 256));
+            if (fixed >= 256)
+                row.full = std::max(row.full, std::abs(dx));
+            else if (fixed > 0 && dx >= 0)
+                row.soft.push_back({dx, fixed});
         }
+        widest = std::max(widest, row.full);
+    }
+    // runs[f]: each pixel the most of the 2f+1 along its row about it.
+    std::vector<Plane> runs;
+    if (widest >= 0) runs.push_back(a);
+    for (int f = 1; f <= widest; ++f) {
+        Plane next = runs.back();
+        for (int y = 0; y < h; ++y) {
+            const std::uint16_t *in = &a[size_t(y) * size_t(w)];
+            std::uint16_t *__restrict o = &next[size_t(y) * size_t(w)];
+            for (int x = f; x < w; ++x)
+                o[x] = std::max(o[x], in[x - f]);
+            for (int x = 0; x + f < w; ++x)
+                o[x] = std::max(o[x], in[x + f]);
+        }
+        runs.push_back(std::move(next));
+    }
+    // Coverage never reaches the sign bit: the mosts are taken as signed
+    // values, which every x86-64 does eight at a time.
+    const auto most = [](const std::int16_t *in, std::int16_t *__restrict o, int n) {
+        for (int x = 0; x < n; ++x)
+            o[x] = std::max(o[x], in[x]);
+    };
+    Plane padded(static_cast<size_t>(w + 2 * reach), 0);
     Plane out(a.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t here = a[size_t(y) * size_t(w) + size_t(x)];
-            if (here == 0) continue;
-            // Spread this pixel's coverage over its neighbourhood.
-            for (const Tap &t : taps) {
-                const int nx = x + t.dx;
-                const int ny = y + t.dy;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                std::uint16_t &o = out[size_t(ny) * size_t(w) + size_t(nx)];
-                o = std::max(o, std::uint16_t((here * t.weight + 128) >> 8));
+    for (int y = 0; y < h; ++y) {
+        auto *o = reinterpret_cast<std::int16_t *>(&out[size_t(y) * size_t(w)]);
+        for (int dy = -reach; dy <= reach; ++dy) {
+            const int sy = y + dy;
+            if (sy < 0 || sy >= h) continue;
+            const DiscRow &row = disc[size_t(dy + reach)];
+            if (row.full >= 0)
+                most(reinterpret_cast<const std::int16_t *>(
+                         &runs[size_t(row.full)][size_t(sy) * size_t(w)]),
+                     o, w);
+            // The soft ends in pairs (the disc is the same mirrored), from
+            // the row with nothing beyond its ends.
+            const std::uint16_t *src = &a[size_t(sy) * size_t(w)];
+            std::copy(src, src + w, padded.begin() + reach);
+            const auto *in = reinterpret_cast<const std::int16_t *>(padded.data()) + reach;
+            for (const Tap &t : row.soft) {
+                // The weight in 16-bit fixed point: the high half of a product.
+                const auto weight = std::uint32_t(std::uint16_t(t.weight << 8));
+                for (int x = 0; x < w; ++x) {
+                    const auto v = std::uint16_t(std::max(in[x - t.dx], in[x + t.dx]));
+                    o[x] = std::max(o[x], std::int16_t((std::uint32_t(v) * weight) >> 16));
+                }
             }
         }
+    }
     return out;
 }
 
