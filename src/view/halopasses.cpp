@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace HaloPass {
 namespace {
@@ -196,6 +197,36 @@ Kernel coarseKernel(int r, qreal shift)
     return kernel;
 }
 
+// Four floats in one register, GCC's and Clang's vector extension: every
+// x86-64 multiplies and adds them in one instruction.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float *p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// out[i] = the kernel over in[] for i from 0 to n, a multiple of eight,
+// reading in[] `step` apart (1 along a row, a row's length down a column)
+// from i - last to i - first, where the caller pads it with nothing. Eight
+// values at a time, summed over the taps in registers.
+void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out, int n)
+{
+    for (int i = 0; i < n; i += 8) {
+        Float4 low = {}, high = {};
+        const float *at = in + i - std::ptrdiff_t(k.first) * step;
+        for (const float g : k.taps) {
+            low += g * load4(at);
+            high += g * load4(at + 4);
+            at -= step;
+        }
+        std::memcpy(out + i, &low, sizeof low);
+        std::memcpy(out + i + 4, &high, sizeof high);
+    }
+}
+
 // A value from 0 to 1 as an 8-bit channel, rounded.
 int channel(float v)
 {
@@ -277,12 +308,14 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     const int cw = (w + 1) / 2 + 2, ch = (h + 1) / 2 + 2;
     const int left = std::max(0, last(kx)), right = std::max(0, -kx.first);
     const int top = std::max(0, last(ky)), bottom = std::max(0, -ky.first);
-    const size_t stride = size_t(left + cw + right);
+    // Rows of whole eights of coarse pixels, for convolve().
+    const int span = (cw + 7) / 8 * 8;
+    const size_t stride = size_t(left + span + right);
     // Rows of full pixels in fours, 1 3 3 1 (rows 2n-1 to 2n+2 into n),
     // summed in integers (eight times a coverage fits in 16 bits), with four
     // empty pixels on each side; then along the row in fours likewise, and
     // blurred along it.
-    std::vector<float> across(size_t(top + ch + bottom) * size_t(cw), 0.0f);
+    std::vector<float> across(size_t(top + ch + bottom) * size_t(span), 0.0f);
     {
         const std::vector<std::uint16_t> none(size_t(w), 0);
         std::vector<std::uint16_t> sums(size_t(w) + 8, 0);
@@ -305,29 +338,16 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
                     float(std::int32_t(v[x - 1] + v[x + 2]) + 3 * std::int32_t(v[x] + v[x + 1])) *
                     (1.0f / 64);
             }
-            float *__restrict o = &across[size_t(top + j) * size_t(cw)];
-            for (size_t t = 0; t < kx.taps.size(); ++t) {
-                const float g = kx.taps[t];
-                const float *__restrict in = c - kx.first - std::ptrdiff_t(t);
-                for (int i = 0; i < cw; ++i)
-                    o[i] += g * in[i];
-            }
+            convolve(c, 1, kx, &across[size_t(top + j) * size_t(span)], span);
         }
     }
-    // Blurred along y, a tap at a time over whole rows; then kept within
-    // nothing and the whole (a kernel's tails dip a little below nothing),
-    // which the interpolation keeps too.
-    std::vector<float> blurred(size_t(ch) * size_t(cw), 0.0f);
+    // Blurred along y; then kept within nothing and the whole (a kernel's
+    // tails dip a little below nothing), which the interpolation keeps too.
+    std::vector<float> blurred(size_t(ch) * size_t(span), 0.0f);
     const float most = float(kOne);
     for (int j = 0; j < ch; ++j) {
-        float *__restrict o = &blurred[size_t(j) * size_t(cw)];
-        for (size_t t = 0; t < ky.taps.size(); ++t) {
-            const float g = ky.taps[t];
-            const float *__restrict in =
-                &across[size_t(top + j - ky.first - std::ptrdiff_t(t)) * size_t(cw)];
-            for (int i = 0; i < cw; ++i)
-                o[i] += g * in[i];
-        }
+        float *__restrict o = &blurred[size_t(j) * size_t(span)];
+        convolve(&across[size_t(top + j) * size_t(span)], span, ky, o, span);
         for (int i = 0; i < cw; ++i)
             o[i] = std::min(std::max(o[i], 0.0f), most);
     }
@@ -338,14 +358,14 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     std::vector<float> row(coarseRow), even(coarseRow), odd(coarseRow);
     for (int y = 0; y < h; ++y) {
         const int j = y / 2 + 1, other = y % 2 ? j + 1 : j - 1;
-        const float *__restrict near = &blurred[size_t(j) * size_t(cw)];
-        const float *__restrict far = &blurred[size_t(other) * size_t(cw)];
+        const float *__restrict near = &blurred[size_t(j) * size_t(span)];
+        const float *__restrict far = &blurred[size_t(other) * size_t(span)];
         float *__restrict m = row.data();
         for (int i = 0; i < cw; ++i)
             m[i] = 0.75f * near[i] + 0.25f * far[i] + 0.5f;
         const int pairs = w / 2;
         float *__restrict e = even.data(), *__restrict o = odd.data();
-        for (int n = 0; n < pairs + 1; ++n) {
+        for (int n = 0; n < pairs + w % 2; ++n) {
             e[n] = 0.75f * m[n + 1] + 0.25f * m[n];
             o[n] = 0.75f * m[n + 1] + 0.25f * m[n + 2];
         }
