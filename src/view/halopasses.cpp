@@ -212,8 +212,11 @@ Float4 load4(const float *p)
 // reading in[] `step` apart (1 along a row, a row's length down a column)
 // from i - last to i - first, where the caller pads it with nothing. Eight
 // values at a time, summed over the taps in registers.
-void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out, int n)
+// With `most`, the sums are kept within 0 and most.
+void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out, int n,
+              float most = 0)
 {
+    const Float4 none = {}, whole = none + most;
     for (int i = 0; i < n; i += 8) {
         Float4 low = {}, high = {};
         const float *at = in + i - std::ptrdiff_t(k.first) * step;
@@ -221,6 +224,10 @@ void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out,
             low += g * load4(at);
             high += g * load4(at + 4);
             at -= step;
+        }
+        if (most > 0) {
+            low = low < none ? none : low > whole ? whole : low;
+            high = high < none ? none : high > whole ? whole : high;
         }
         std::memcpy(out + i, &low, sizeof low);
         std::memcpy(out + i + 4, &high, sizeof high);
@@ -346,10 +353,8 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     std::vector<float> blurred(size_t(ch) * size_t(span), 0.0f);
     const float most = float(kOne);
     for (int j = 0; j < ch; ++j) {
-        float *__restrict o = &blurred[size_t(j) * size_t(span)];
-        convolve(&across[size_t(top + j) * size_t(span)], span, ky, o, span);
-        for (int i = 0; i < cw; ++i)
-            o[i] = std::min(std::max(o[i], 0.0f), most);
+        float *o = &blurred[size_t(j) * size_t(span)];
+        convolve(&across[size_t(top + j) * size_t(span)], span, ky, o, span, most);
     }
     // Back on the full grid: 3/4 of the nearer coarse pixel, 1/4 of the
     // next nearest, along y and then along x, rounded.
@@ -507,20 +512,28 @@ QImage colour(const Plane &halo, const QColor &color, qreal spread, const Plane 
         }
         return out;
     }
-    const float rr = float(rimColor.redF()), rg = float(rimColor.greenF()),
-                rb = float(rimColor.blueF()), ra = float(rimColor.alphaF());
+    // Premultiplied colours as four floats (blue, green, red, alpha, as a
+    // QRgb holds them), in levels: the rim over the halo in two operations.
+    std::vector<Float4> halos(strength.size());
+    for (size_t v = 0; v < halos.size(); ++v)
+        halos[v] = Float4{hb, hg, hr, 1.0f} * (strength[v] * 255.0f);
+    const Float4 rimLevels =
+        Float4{float(rimColor.blueF()), float(rimColor.greenF()), float(rimColor.redF()), 1.0f} *
+        (float(rimColor.alphaF()) * 255.0f);
+    const float perRim = 1.0f / kOne;
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const std::uint16_t *r = &rim[size_t(y) * size_t(w)];
+        const std::uint16_t *in = halo.empty() ? nullptr : &halo[size_t(y) * size_t(w)];
         for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            const float aHalo =
-                halo.empty() ? 0.0f
-                             : strength[std::min<size_t>((halo[i] + 2u) / 4u, strength.size() - 1)];
-            const float aRim = float(rim[i]) / kOne * ra;
-            const float keep = 1 - aRim;
-            line[x] = qRgba(channel(rr * aRim + hr * aHalo * keep),
-                            channel(rg * aRim + hg * aHalo * keep),
-                            channel(rb * aRim + hb * aHalo * keep), channel(aRim + aHalo * keep));
+            const float aRim = float(r[x]) * perRim;
+            const Float4 under =
+                in ? halos[std::min<size_t>((in[x] + 2u) / 4u, halos.size() - 1)] : Float4{};
+            // Never above a whole level: no channel to clamp.
+            const Int4 c = __builtin_convertvector(
+                rimLevels * aRim + under * (1 - aRim * float(rimColor.alphaF())) + 0.5f, Int4);
+            line[x] = QRgb(c[3]) << 24 | QRgb(c[2]) << 16 | QRgb(c[1]) << 8 | QRgb(c[0]);
         }
     }
     return out;
