@@ -102,7 +102,7 @@ std::vector<double> threeBoxes(int r)
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<double> next(kernel.size() + size_t(2 * r), 0.0);
         for (size_t i = 0; i < kernel.size(); ++i)
-            for (size_t j = 0; j <= size_t(2 * r); ++j)
+            for (size_t j = 0; j <= 2 * size_t(r); ++j)
                 next[i + j] += kernel[i] / n;
         kernel.swap(next);
     }
@@ -317,7 +317,7 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     const int top = std::max(0, last(ky)), bottom = std::max(0, -ky.first);
     // Rows of whole eights of coarse pixels, for convolve().
     const int span = (cw + 7) / 8 * 8;
-    const size_t stride = size_t(left + span + right);
+    const size_t stride = size_t(left) + size_t(span) + size_t(right);
     // Rows of full pixels in fours, 1 3 3 1 (rows 2n-1 to 2n+2 into n),
     // summed in integers (eight times a coverage fits in 16 bits), with four
     // empty pixels on each side; then along the row in fours likewise, and
@@ -375,9 +375,9 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
             o[n] = 0.75f * m[n + 1] + 0.25f * m[n + 2];
         }
         std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
-        for (int n = 0; n < pairs; ++n) {
-            line[2 * n] = std::uint16_t(std::int32_t(e[n]));
-            line[2 * n + 1] = std::uint16_t(std::int32_t(o[n]));
+        for (int n = 0, x = 0; n < pairs; ++n, x += 2) {
+            line[x] = std::uint16_t(std::int32_t(e[n]));
+            line[x + 1] = std::uint16_t(std::int32_t(o[n]));
         }
         if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[pairs]));
     }
@@ -406,7 +406,8 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
     std::vector<DiscRow> disc(size_t(2 * reach + 1));
     int widest = -1;
     for (int dy = -reach; dy <= reach; ++dy) {
-        DiscRow &row = disc[size_t(dy + reach)];
+        const int at = dy + reach;
+        DiscRow &row = disc[size_t(at)];
         for (int dx = -reach; dx <= reach; ++dx) {
             const qreal weight =
                 std::clamp(radius + 0.5 - std::hypot(qreal(dx), qreal(dy)), 0.0, 1.0);
@@ -446,7 +447,8 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
         for (int dy = -reach; dy <= reach; ++dy) {
             const int sy = y + dy;
             if (sy < 0 || sy >= h) continue;
-            const DiscRow &row = disc[size_t(dy + reach)];
+            const int at = dy + reach;
+            const DiscRow &row = disc[size_t(at)];
             if (row.full >= 0)
                 most(reinterpret_cast<const std::int16_t *>(
                          &runs[size_t(row.full)][size_t(sy) * size_t(w)]),
