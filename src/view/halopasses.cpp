@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace HaloPass {
 namespace {
@@ -322,7 +323,12 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     // summed in integers (eight times a coverage fits in 16 bits), with four
     // empty pixels on each side; then along the row in fours likewise, and
     // blurred along it.
-    std::vector<float> across(size_t(top + ch + bottom) * size_t(span), 0.0f);
+    // Left as they come but for the padding: convolve() writes every value.
+    const size_t rowsAcross = size_t(top) + size_t(ch) + size_t(bottom);
+    const std::unique_ptr<float[]> across(new float[rowsAcross * size_t(span)]);
+    std::fill_n(across.get(), size_t(top) * size_t(span), 0.0f);
+    std::fill_n(across.get() + (size_t(top) + size_t(ch)) * size_t(span),
+                size_t(bottom) * size_t(span), 0.0f);
     {
         const std::vector<std::uint16_t> none(size_t(w), 0);
         std::vector<std::uint16_t> sums(size_t(w) + 8, 0);
@@ -350,7 +356,7 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     }
     // Blurred along y; then kept within nothing and the whole (a kernel's
     // tails dip a little below nothing), which the interpolation keeps too.
-    std::vector<float> blurred(size_t(ch) * size_t(span), 0.0f);
+    const std::unique_ptr<float[]> blurred(new float[size_t(ch) * size_t(span)]);
     const float most = float(kOne);
     for (int j = 0; j < ch; ++j) {
         float *o = &blurred[size_t(j) * size_t(span)];
