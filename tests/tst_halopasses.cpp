@@ -139,6 +139,10 @@ private slots:
         QVERIFY(largestDifference(asFloat(shape), expected) > 20);
         const double most = largestDifference(asFloat(quick), expected);
         QVERIFY2(most <= 0.75, qPrintable(QString("differs by %1 levels").arg(most)));
+        // Coloured on the way back: the picture the two passes make.
+        const QColor glow(0, 128, 0, 230);
+        QCOMPARE(HaloPass::softenedColour(shape, w, h, reach, dx, dy, glow, 0.4),
+                 HaloPass::colour(quick, glow, 0.4, HaloPass::Plane(), Qt::white, w, h));
     }
 
     // The colouring: a halo's strength by its spread and colour, with a rim over it.

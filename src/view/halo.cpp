@@ -281,23 +281,28 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     const HaloPass::Plane core =
         rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : std::move(shape);
-    // The halo: the shape moved by its offset and blurred.
-    HaloPass::Plane halo;
-    if (m_color.alpha() > 0) {
-        const qreal reach = m_blur * dpr, dx = m_offsetX * dpr, dy = m_offsetY * dpr;
-        // A wide blur is smooth: worked out on a coarser grid, the move with it.
-        if (m_blur > 0 && HaloPass::blursCoarsely(reach)) {
+    // The halo: the shape moved by its offset and blurred, then coloured,
+    // the rim over it. A wide blur is smooth: worked out on a coarser grid,
+    // the move with it, and with no rim coloured on the way back.
+    const qreal reach = m_blur * dpr, dx = m_offsetX * dpr, dy = m_offsetY * dpr;
+    const bool coarse = m_color.alpha() > 0 && m_blur > 0 && HaloPass::blursCoarsely(reach);
+    QImage out;
+    if (coarse && !rim) {
+        out = HaloPass::softenedColour(core, w, h, reach, dx, dy, m_color, m_spread);
+    } else {
+        HaloPass::Plane halo;
+        if (coarse) {
             halo = HaloPass::softened(core, w, h, reach, dx, dy);
-        } else {
+        } else if (m_color.alpha() > 0) {
             halo = qFuzzyIsNull(m_offsetX) && qFuzzyIsNull(m_offsetY)
                        ? core
                        : HaloPass::shifted(core, w, h, dx, dy);
             if (m_blur > 0) HaloPass::blurInPlace(halo, w, h, reach);
         }
+        const HaloPass::Plane none;
+        out = HaloPass::colour(halo, m_color, m_spread, rim ? core : none, m_rimColor, w, h);
     }
-    // Coloured, the rim over the halo, the content over both.
-    const HaloPass::Plane none;
-    QImage out = HaloPass::colour(halo, m_color, m_spread, rim ? core : none, m_rimColor, w, h);
+    // The content over both.
     if (!content.isNull()) QPainter(&out).drawImage(0, 0, content);
     out.setDevicePixelRatio(dpr);
     return out;

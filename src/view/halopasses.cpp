@@ -235,12 +235,6 @@ void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out,
     }
 }
 
-// A value from 0 to 1 as an 8-bit channel, rounded.
-int channel(float v)
-{
-    // NOLINTNEXTLINE(bugprone-incorrect-roundings): v is never negative, and no call per pixel
-    return std::clamp(int(v * 255.0f + 0.5f), 0, 255);
-}
 } // namespace
 
 void blurInPlace(Plane &a, int w, int h, qreal reach)
@@ -305,7 +299,11 @@ bool blursCoarsely(qreal reach)
     return boxRadius(reach) >= 4;
 }
 
-Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
+namespace {
+// softened() up to its last step, which `finish` takes: for each full row y,
+// the values of its even pixels and of its odd ones, rounding included.
+template <class Finish>
+void soften(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy, Finish &&finish)
 {
     const int r = boxRadius(reach);
     const Kernel kx = coarseKernel(r, dx), ky = coarseKernel(r, dy);
@@ -364,7 +362,6 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     }
     // Back on the full grid: 3/4 of the nearer coarse pixel, 1/4 of the
     // next nearest, along y and then along x, rounded.
-    Plane out(a.size());
     const size_t coarseRow = size_t(cw);
     std::vector<float> row(coarseRow), even(coarseRow), odd(coarseRow);
     for (int y = 0; y < h; ++y) {
@@ -380,13 +377,58 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
             e[n] = 0.75f * m[n + 1] + 0.25f * m[n];
             o[n] = 0.75f * m[n + 1] + 0.25f * m[n + 2];
         }
+        finish(y, e, o);
+    }
+}
+
+// The premultiplied colour of a halo by its coverage in steps of a quarter
+// level, finer than the result shows.
+std::vector<QRgb> haloColours(const QColor &color, qreal spread)
+{
+    const float gain = float(1 / (1 - spread));
+    const Float4 levels =
+        Float4{float(color.blueF()), float(color.greenF()), float(color.redF()), 1.0f} *
+        (float(color.alphaF()) * 255.0f);
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
+    std::vector<QRgb> colours(kOne / 4 + 1);
+    for (size_t v = 0; v < colours.size(); ++v) {
+        const float strength = std::min(1.0f, float(v * 4) / kOne * gain);
+        const Int4 c = __builtin_convertvector(levels * strength + 0.5f, Int4);
+        colours[v] = QRgb(c[3]) << 24 | QRgb(c[2]) << 16 | QRgb(c[1]) << 8 | QRgb(c[0]);
+    }
+    return colours;
+}
+} // namespace
+
+Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
+{
+    Plane out(a.size());
+    soften(a, w, h, reach, dx, dy, [&](int y, const float *e, const float *o) {
         std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
-        for (int n = 0, x = 0; n < pairs; ++n, x += 2) {
+        for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
             line[x] = std::uint16_t(std::int32_t(e[n]));
             line[x + 1] = std::uint16_t(std::int32_t(o[n]));
         }
-        if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[pairs]));
-    }
+        if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[w / 2]));
+    });
+    return out;
+}
+
+QImage softenedColour(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy,
+                      const QColor &color, qreal spread)
+{
+    const std::vector<QRgb> colours = haloColours(color, spread);
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    // A rounded coverage never above the whole: a step within the table.
+    const auto at = [&](float v) { return colours[size_t((std::int32_t(v) + 2) >> 2)]; };
+    soften(a, w, h, reach, dx, dy, [&](int y, const float *e, const float *o) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
+            line[x] = at(e[n]);
+            line[x + 1] = at(o[n]);
+        }
+        if (w % 2) line[w - 1] = at(e[w / 2]);
+    });
     return out;
 }
 
@@ -503,11 +545,7 @@ QImage colour(const Plane &halo, const QColor &color, qreal spread, const Plane 
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     if (rim.empty()) {
-        std::vector<QRgb> colours(strength.size());
-        for (size_t v = 0; v < colours.size(); ++v) {
-            const float a = strength[v];
-            colours[v] = qRgba(channel(hr * a), channel(hg * a), channel(hb * a), channel(a));
-        }
+        const std::vector<QRgb> colours = haloColours(color, spread);
         for (int y = 0; y < h; ++y) {
             auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
             if (halo.empty()) {
