@@ -209,29 +209,29 @@ Float4 load4(const float *p)
     return v;
 }
 
-// out[i] = the kernel over in[] for i from 0 to n, a multiple of eight,
+// out[i] = the kernel over in[] for i from 0 to n, a multiple of sixteen,
 // reading in[] `step` apart (1 along a row, a row's length down a column)
-// from i - last to i - first, where the caller pads it with nothing. Eight
-// values at a time, summed over the taps in registers.
-// With `most`, the sums are kept within 0 and most.
+// from i - last to i - first, where the caller pads it with nothing.
+// Sixteen values at a time, summed over the taps in registers. With `most`,
+// the sums are kept within 0 and most.
 void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out, int n,
               float most = 0)
 {
+    constexpr int kLanes = 4, kSums = 4;
     const Float4 none = {}, whole = none + most;
-    for (int i = 0; i < n; i += 8) {
-        Float4 low = {}, high = {};
+    for (int i = 0; i < n; i += kLanes * kSums) {
+        Float4 sums[kSums] = {};
         const float *at = in + i - std::ptrdiff_t(k.first) * step;
         for (const float g : k.taps) {
-            low += g * load4(at);
-            high += g * load4(at + 4);
+            for (int s = 0; s < kSums; ++s)
+                sums[s] += g * load4(at + s * kLanes);
             at -= step;
         }
-        if (most > 0) {
-            low = low < none ? none : low > whole ? whole : low;
-            high = high < none ? none : high > whole ? whole : high;
+        for (int s = 0; s < kSums; ++s) {
+            Float4 v = sums[s];
+            if (most > 0) v = v < none ? none : v > whole ? whole : v;
+            std::memcpy(out + i + s * kLanes, &v, sizeof v);
         }
-        std::memcpy(out + i, &low, sizeof low);
-        std::memcpy(out + i + 4, &high, sizeof high);
     }
 }
 
@@ -314,8 +314,8 @@ void soften(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy, Finis
     const int cw = (w + 1) / 2 + 2, ch = (h + 1) / 2 + 2;
     const int left = std::max(0, last(kx)), right = std::max(0, -kx.first);
     const int top = std::max(0, last(ky)), bottom = std::max(0, -ky.first);
-    // Rows of whole eights of coarse pixels, for convolve().
-    const int span = (cw + 7) / 8 * 8;
+    // Rows of whole sixteens of coarse pixels, for convolve().
+    const int span = (cw + 15) / 16 * 16;
     const size_t stride = size_t(left) + size_t(span) + size_t(right);
     // Rows of full pixels in fours, 1 3 3 1 (rows 2n-1 to 2n+2 into n),
     // summed in integers (eight times a coverage fits in 16 bits), with four
