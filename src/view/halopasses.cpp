@@ -224,13 +224,13 @@ void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out,
         const float *at = in + i - std::ptrdiff_t(k.first) * step;
         for (const float g : k.taps) {
             for (int s = 0; s < kSums; ++s)
-                sums[s] += g * load4(at + s * kLanes);
+                sums[s] += g * load4(at + std::ptrdiff_t(s) * kLanes);
             at -= step;
         }
         for (int s = 0; s < kSums; ++s) {
             Float4 v = sums[s];
             if (most > 0) v = v < none ? none : v > whole ? whole : v;
-            std::memcpy(out + i + s * kLanes, &v, sizeof v);
+            std::memcpy(out + i + std::ptrdiff_t(s) * kLanes, &v, sizeof v);
         }
     }
 }
