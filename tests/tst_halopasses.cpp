@@ -141,7 +141,7 @@ private slots:
         QVERIFY2(most <= 0.75, qPrintable(QString("differs by %1 levels").arg(most)));
         // Coloured on the way back: the picture the two passes make.
         const QColor glow(0, 128, 0, 230);
-        QCOMPARE(HaloPass::softenedColour(shape, w, h, reach, dx, dy, glow, 0.4),
+        QCOMPARE(HaloPass::softenedColour(image, reach, dx, dy, glow, 0.4),
                  HaloPass::colour(quick, glow, 0.4, HaloPass::Plane(), Qt::white, w, h));
     }
 

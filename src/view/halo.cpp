@@ -266,30 +266,27 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     // The shape, drawn whole but for the stretches cut out: what is drawn
     // over the halo is its own silhouette, when there is any.
     QImage content;
-    HaloPass::Plane shape;
-    if (hasContent()) {
+    if (hasContent())
         content = drawCut(dpr, size, cutX, cutY, [&](QPainter &p) { paintContent(p, source); });
-        shape = HaloPass::coverage(content);
-    } else {
-        shape = HaloPass::coverage(drawCut(dpr, size, cutX, cutY, [&](QPainter &p) {
+    const QImage silhouette =
+        !content.isNull() ? content : drawCut(dpr, size, cutX, cutY, [&](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::black);
             paintShape(p, source);
-        }));
-    }
-    // The rim grows the shape; the halo lies around both.
-    const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
-    const HaloPass::Plane core =
-        rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : std::move(shape);
+        });
     // The halo: the shape moved by its offset and blurred, then coloured,
-    // the rim over it. A wide blur is smooth: worked out on a coarser grid,
-    // the move with it, and with no rim coloured on the way back.
+    // with a rim over it that grows the shape. A wide blur is smooth: worked
+    // out on a coarser grid, the move with it, and with no rim coloured on
+    // the way back.
+    const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     const qreal reach = m_blur * dpr, dx = m_offsetX * dpr, dy = m_offsetY * dpr;
     const bool coarse = m_color.alpha() > 0 && m_blur > 0 && HaloPass::blursCoarsely(reach);
     QImage out;
     if (coarse && !rim) {
-        out = HaloPass::softenedColour(core, w, h, reach, dx, dy, m_color, m_spread);
+        out = HaloPass::softenedColour(silhouette, reach, dx, dy, m_color, m_spread);
     } else {
+        const HaloPass::Plane shape = HaloPass::coverage(silhouette);
+        const HaloPass::Plane core = rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : shape;
         HaloPass::Plane halo;
         if (coarse) {
             halo = HaloPass::softened(core, w, h, reach, dx, dy);

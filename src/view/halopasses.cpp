@@ -301,9 +301,12 @@ bool blursCoarsely(qreal reach)
 
 namespace {
 // softened() up to its last step, which `finish` takes: for each full row y,
-// the values of its even pixels and of its odd ones, rounding included.
-template <class Finish>
-void soften(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy, Finish &&finish)
+// the values of its even pixels and of its odd ones, rounding included. The
+// coverage is read from rows of Pixel, `rowAt` giving each and `coverageOf`
+// the coverage of a pixel.
+template <class Pixel, class Row, class Coverage, class Finish>
+void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal dx, qreal dy,
+            Finish &&finish)
 {
     const int r = boxRadius(reach);
     const Kernel kx = coarseKernel(r, dx), ky = coarseKernel(r, dy);
@@ -328,20 +331,18 @@ void soften(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy, Finis
     std::fill_n(across.get() + (size_t(top) + size_t(ch)) * size_t(span),
                 size_t(bottom) * size_t(span), 0.0f);
     {
-        const std::vector<std::uint16_t> none(size_t(w), 0);
+        const std::vector<Pixel> none(size_t(w), Pixel(0));
         std::vector<std::uint16_t> sums(size_t(w) + 8, 0);
         std::vector<float> padded(stride, 0.0f);
-        const auto source = [&](int y) {
-            return y >= 0 && y < h ? &a[size_t(y) * size_t(w)] : none.data();
-        };
+        const auto source = [&](int y) { return y >= 0 && y < h ? rowAt(y) : none.data(); };
         for (int j = 0; j < ch; ++j) {
             const int y = 2 * (j - 1);
-            const std::uint16_t *__restrict r0 = source(y - 1), *__restrict r1 = source(y),
-                                            *__restrict r2 = source(y + 1),
-                                            *__restrict r3 = source(y + 2);
+            const Pixel *__restrict r0 = source(y - 1), *__restrict r1 = source(y),
+                                    *__restrict r2 = source(y + 1), *__restrict r3 = source(y + 2);
             std::uint16_t *__restrict v = sums.data() + 4;
             for (int x = 0; x < w; ++x)
-                v[x] = std::uint16_t(r0[x] + r3[x] + 3 * (r1[x] + r2[x]));
+                v[x] = std::uint16_t(coverageOf(r0[x]) + coverageOf(r3[x]) +
+                                     3 * (coverageOf(r1[x]) + coverageOf(r2[x])));
             float *__restrict c = padded.data() + left;
             for (int i = 0; i < cw; ++i) {
                 const int x = 2 * (i - 1);
@@ -403,25 +404,34 @@ std::vector<QRgb> haloColours(const QColor &color, qreal spread)
 Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
 {
     Plane out(a.size());
-    soften(a, w, h, reach, dx, dy, [&](int y, const float *e, const float *o) {
-        std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
-        for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
-            line[x] = std::uint16_t(std::int32_t(e[n]));
-            line[x + 1] = std::uint16_t(std::int32_t(o[n]));
-        }
-        if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[w / 2]));
-    });
+    const auto rowAt = [&](int y) { return &a[size_t(y) * size_t(w)]; };
+    const auto same = [](std::uint16_t v) { return std::uint32_t(v); };
+    soften<std::uint16_t>(rowAt, same, w, h, reach, dx, dy,
+                          [&](int y, const float *e, const float *o) {
+                              std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
+                              for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
+                                  line[x] = std::uint16_t(std::int32_t(e[n]));
+                                  line[x + 1] = std::uint16_t(std::int32_t(o[n]));
+                              }
+                              if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[w / 2]));
+                          });
     return out;
 }
 
-QImage softenedColour(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy,
+QImage softenedColour(const QImage &silhouette, qreal reach, qreal dx, qreal dy,
                       const QColor &color, qreal spread)
 {
+    const int w = silhouette.width(), h = silhouette.height();
     const std::vector<QRgb> colours = haloColours(color, spread);
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<const QRgb *>(silhouette.constScanLine(y));
+    };
+    // As coverage() reads it.
+    const auto alpha = [](QRgb p) { return (p >> 24) << 4; };
     // A rounded coverage never above the whole: a step within the table.
     const auto at = [&](float v) { return colours[size_t((std::int32_t(v) + 2) >> 2)]; };
-    soften(a, w, h, reach, dx, dy, [&](int y, const float *e, const float *o) {
+    soften<QRgb>(rowAt, alpha, w, h, reach, dx, dy, [&](int y, const float *e, const float *o) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
             line[x] = at(e[n]);

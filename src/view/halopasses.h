@@ -36,9 +36,9 @@ bool blursCoarsely(qreal reach);
 // shape comes within a reach of the edge, the halo is not cut there as the
 // two passes cut it.
 Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy);
-// softened() and then colour() with no rim, in one pass over the full grid:
-// the same picture.
-QImage softenedColour(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy,
+// The silhouette's coverage() softened() and then colour()ed with no rim, in
+// one pass over the full grid: the same picture.
+QImage softenedColour(const QImage &silhouette, qreal reach, qreal dx, qreal dy,
                       const QColor &color, qreal spread);
 // The coverage grown by a disc of the given radius, with a soft edge.
 Plane dilate(const Plane &a, int w, int h, qreal radius);
