@@ -498,7 +498,11 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
         for (int x = 0; x < n; ++x)
             o[x] = std::max(o[x], in[x]);
     };
-    Plane padded(static_cast<size_t>(w + 2 * reach), 0);
+    // The rows with nothing beyond their ends, for the soft ends.
+    const size_t wide = size_t(w) + 2 * size_t(reach);
+    Plane padded(wide * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&a[size_t(y) * size_t(w)], w, &padded[size_t(y) * wide + size_t(reach)]);
     Plane out(a.size(), 0);
     for (int y = 0; y < h; ++y) {
         auto *o = reinterpret_cast<std::int16_t *>(&out[size_t(y) * size_t(w)]);
@@ -511,11 +515,9 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
                 most(reinterpret_cast<const std::int16_t *>(
                          &runs[size_t(row.full)][size_t(sy) * size_t(w)]),
                      o, w);
-            // The soft ends in pairs (the disc is the same mirrored), from
-            // the row with nothing beyond its ends.
-            const std::uint16_t *src = &a[size_t(sy) * size_t(w)];
-            std::copy(src, src + w, padded.begin() + reach);
-            const auto *in = reinterpret_cast<const std::int16_t *>(padded.data()) + reach;
+            // The soft ends in pairs: the disc is the same mirrored.
+            const auto *in =
+                reinterpret_cast<const std::int16_t *>(&padded[size_t(sy) * wide + size_t(reach)]);
             for (const Tap &t : row.soft) {
                 // The weight in 16-bit fixed point: the high half of a product.
                 const auto weight = std::uint32_t(std::uint16_t(t.weight << 8));
