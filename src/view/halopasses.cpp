@@ -309,7 +309,8 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
             Finish &&finish)
 {
     const int r = boxRadius(reach);
-    const Kernel kx = coarseKernel(r, dx), ky = coarseKernel(r, dy);
+    // A shadow lies as far down as across: one kernel for both.
+    const Kernel kx = coarseKernel(r, dx), ky = dy == dx ? kx : coarseKernel(r, dy);
     const auto last = [](const Kernel &k) { return k.first + int(k.taps.size()) - 1; };
     // The coarse grid with a pixel more on every side, which the
     // interpolation at the edges reads: coarse pixel n is at n + 1. Its rows
