@@ -285,8 +285,9 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     if (coarse && !rim) {
         out = HaloPass::softenedColour(silhouette, reach, dx, dy, m_color, m_spread);
     } else {
-        const HaloPass::Plane shape = HaloPass::coverage(silhouette);
-        const HaloPass::Plane core = rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : shape;
+        HaloPass::Plane shape = HaloPass::coverage(silhouette);
+        const HaloPass::Plane core =
+            rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : std::move(shape);
         HaloPass::Plane halo;
         if (coarse) {
             halo = HaloPass::softened(core, w, h, reach, dx, dy);

@@ -31,7 +31,8 @@ Plane shifted(const Plane &a, int w, int h, qreal dx, qreal dy);
 bool blursCoarsely(qreal reach);
 // The coverage moved by (dx, dy) and blurred as shifted() and blurInPlace()
 // do it, worked out on a grid of half the resolution and brought back to
-// the full one: a quarter of the work, for a reach that blursCoarsely().
+// the full one: the blur on a quarter of the pixels, for a reach that
+// blursCoarsely().
 // For a halo's picture, with room for the halo around the shape: where the
 // shape comes within a reach of the edge, the halo is not cut there as the
 // two passes cut it.
