@@ -96,6 +96,55 @@ private slots:
         QVERIFY2(most <= 0.75, qPrintable(QString("differs by %1 levels").arg(most)));
     }
 
+    // A wide blur with its move, worked out on the coarser grid: as the two
+    // passes in floating point at full resolution.
+    void softenedLooksAsTheFloatingPointOne_data()
+    {
+        QTest::addColumn<qreal>("reach");
+        QTest::addColumn<qreal>("dx");
+        QTest::addColumn<qreal>("dy");
+        // The window's halos at ratios 1.25 to 3: blurs of 6 to 10, shadows moved by 3.54.
+        QTest::newRow("glow 12") << 12.0 << 0.0 << 0.0;
+        QTest::newRow("shadow 12") << 12.0 << 7.08 << 7.08;
+        QTest::newRow("shadow 15 back") << 15.0 << -8.85 << 4.425;
+        QTest::newRow("glow 20") << 20.0 << 0.0 << 0.0;
+        QTest::newRow("shadow 18") << 18.0 << 10.62 << 10.62;
+        QTest::newRow("glow 30") << 30.0 << 0.0 << 0.0;
+    }
+
+    void softenedLooksAsTheFloatingPointOne()
+    {
+        QFETCH(qreal, reach);
+        QFETCH(qreal, dx);
+        QFETCH(qreal, dy);
+        QVERIFY(HaloPass::blursCoarsely(reach));
+        // The silhouette drawn larger, as a halo at a high ratio sees its shape, with
+        // room for the halo around it as a halo's picture has, the width and height odd.
+        const int room = int(std::ceil(reach + std::max(std::abs(dx), std::abs(dy)))) + 2;
+        QImage image(2 * (kWidth + room) + 1, 2 * (kHeight + room) + 1,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(room, room, 2 * kWidth, 2 * kHeight), silhouette());
+        }
+        const int w = image.width(), h = image.height();
+        const HaloPass::Plane shape = HaloPass::coverage(image);
+        std::vector<float> expected = asFloat(shape);
+        expected = reference::shifted(expected, w, h, dx, dy);
+        reference::blurInPlace(expected, w, h, reach);
+        const HaloPass::Plane quick = HaloPass::softened(shape, w, h, reach, dx, dy);
+        QCOMPARE(quick.size(), expected.size());
+        QVERIFY(largestDifference(asFloat(shape), expected) > 20);
+        const double most = largestDifference(asFloat(quick), expected);
+        QVERIFY2(most <= 0.75, qPrintable(QString("differs by %1 levels").arg(most)));
+        // Coloured on the way back: the picture the two passes make.
+        const QColor glow(0, 128, 0, 230);
+        QCOMPARE(HaloPass::softenedColour(image, reach, dx, dy, glow, 0.4),
+                 HaloPass::colour(quick, glow, 0.4, HaloPass::Plane(), Qt::white, w, h));
+    }
+
     // The colouring: a halo's strength by its spread and colour, with a rim over it.
     void colourLooksAsTheFloatingPointOne_data()
     {

@@ -276,7 +276,6 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
     // The shape, drawn whole but for the stretches cut out: what is drawn
     // over the halo is its own silhouette, when there is any.
     QImage content;
-    HaloPass::Plane shape;
     const bool rim = m_rimWidth > 0 && m_rimColor.alpha() > 0;
     if (hasContent()) {
         content = drawCut(dpr, size, cutX, cutY, [&](QPainter &p) { paintContent(p, source); });
@@ -285,28 +284,39 @@ QImage THalo::renderAt(qreal dpr, int w, int h, Cut cutX, Cut cutY) const
             content.setDevicePixelRatio(dpr);
             return content;
         }
-        shape = HaloPass::coverage(content);
-    } else {
-        shape = HaloPass::coverage(drawCut(dpr, size, cutX, cutY, [&](QPainter &p) {
+    }
+    const QImage silhouette =
+        !content.isNull() ? content : drawCut(dpr, size, cutX, cutY, [&](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::black);
             paintShape(p, source);
-        }));
+        });
+    // The halo: the shape moved by its offset and blurred, then coloured,
+    // with a rim over it that grows the shape. A wide blur is smooth: worked
+    // out on a coarser grid, the move with it, and with no rim coloured on
+    // the way back.
+    const qreal reach = m_blur * dpr, dx = m_offsetX * dpr, dy = m_offsetY * dpr;
+    const bool coarse = m_color.alpha() > 0 && m_blur > 0 && HaloPass::blursCoarsely(reach);
+    QImage out;
+    if (coarse && !rim) {
+        out = HaloPass::softenedColour(silhouette, reach, dx, dy, m_color, m_spread);
+    } else {
+        HaloPass::Plane shape = HaloPass::coverage(silhouette);
+        const HaloPass::Plane core =
+            rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : std::move(shape);
+        HaloPass::Plane halo;
+        if (coarse) {
+            halo = HaloPass::softened(core, w, h, reach, dx, dy);
+        } else if (m_color.alpha() > 0) {
+            halo = qFuzzyIsNull(m_offsetX) && qFuzzyIsNull(m_offsetY)
+                       ? core
+                       : HaloPass::shifted(core, w, h, dx, dy);
+            if (m_blur > 0) HaloPass::blurInPlace(halo, w, h, reach);
+        }
+        const HaloPass::Plane none;
+        out = HaloPass::colour(halo, m_color, m_spread, rim ? core : none, m_rimColor, w, h);
     }
-    // The rim grows the shape; the halo lies around both.
-    const HaloPass::Plane core =
-        rim ? HaloPass::dilate(shape, w, h, m_rimWidth * dpr) : std::move(shape);
-    // The halo: the shape moved by its offset and blurred.
-    HaloPass::Plane halo;
-    if (m_color.alpha() > 0) {
-        halo = qFuzzyIsNull(m_offsetX) && qFuzzyIsNull(m_offsetY)
-                   ? core
-                   : HaloPass::shifted(core, w, h, m_offsetX * dpr, m_offsetY * dpr);
-        if (m_blur > 0) HaloPass::blurInPlace(halo, w, h, m_blur * dpr);
-    }
-    // Coloured, the rim over the halo, the content over both.
-    const HaloPass::Plane none;
-    QImage out = HaloPass::colour(halo, m_color, m_spread, rim ? core : none, m_rimColor, w, h);
+    // The content over both.
     if (!content.isNull()) QPainter(&out).drawImage(0, 0, content);
     out.setDevicePixelRatio(dpr);
     return out;

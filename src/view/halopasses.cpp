@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 
 namespace HaloPass {
 namespace {
@@ -85,19 +87,159 @@ void transpose(const Plane &in, Plane &out, int w, int h)
         }
 }
 
-// A value from 0 to 1 as an 8-bit channel, rounded.
-int channel(float v)
+// The radius of each of blurInPlace()'s three boxes for a reach.
+int boxRadius(qreal reach)
 {
-    // NOLINTNEXTLINE(bugprone-incorrect-roundings): v is never negative, and no call per pixel
-    return std::clamp(int(v * 255.0f + 0.5f), 0, 255);
+    // (2r+1)^3 sums of coverage fit in 32 bits up to r = 50, far beyond any
+    // halo's reach.
+    return std::clamp(int(std::lround(reach / 3)), 1, 50);
 }
+
+// The three boxes of radius r as one kernel, its taps from -3r to 3r.
+std::vector<double> threeBoxes(int r)
+{
+    std::vector<double> kernel{1.0};
+    const double n = 2 * r + 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<double> next(kernel.size() + size_t(2 * r), 0.0);
+        for (size_t i = 0; i < kernel.size(); ++i)
+            for (size_t j = 0; j <= 2 * size_t(r); ++j)
+                next[i + j] += kernel[i] / n;
+        kernel.swap(next);
+    }
+    return kernel;
+}
+
+// Taps of a kernel on the coarse grid: taps[i] weighs the coarse pixel
+// first + i before the one it is added to.
+struct Kernel
+{
+    int first = 0;
+    std::vector<float> taps;
+};
+
+// Along one side, the coarse grid's kernel that stands for the three boxes
+// of radius r after a move by `shift`. Full pixels are averaged into coarse
+// ones four at a time (1 3 3 1, pixels 2n-1 to 2n+2 into n), which leaves
+// little of the finer detail to fold back, blurred on the coarse grid and
+// brought back by linear interpolation (3/4 of the nearer coarse pixel, 1/4
+// of the other). The kernel is the least-squares fit that makes the three
+// steps weigh every full pixel as the boxes would, for both parities of the
+// pixel read and the pixel written.
+Kernel coarseKernel(int r, qreal shift)
+{
+    const std::vector<double> boxes = threeBoxes(r);
+    const int whole = int(std::floor(shift));
+    const double part = shift - whole;
+    // The weight the boxes after the move give the pixel `o` before the one
+    // they write: shifted() mixes it from the pixels whole and whole + 1 back.
+    const auto wanted = [&](int o) {
+        const auto box = [&](int i) {
+            i += 3 * r;
+            return i >= 0 && i < int(boxes.size()) ? boxes[size_t(i)] : 0.0;
+        };
+        return (1 - part) * box(o - whole) + part * box(o - whole - 1);
+    };
+    // Averaging and interpolating together, for a written pixel of parity p
+    // and a read one of parity q: its weight on the coarse kernel's taps t
+    // from -2 to 2 about d, when the written coarse pixel is d after the read.
+    // NOLINTNEXTLINE(modernize-avoid-c-arrays)
+    static constexpr double kSteps[2][2][5] = {
+        {{0, 3 / 32.0, 10 / 32.0, 3 / 32.0, 0}, {1 / 32.0, 6 / 32.0, 9 / 32.0, 0, 0}},
+        {{0, 0, 9 / 32.0, 6 / 32.0, 1 / 32.0}, {0, 3 / 32.0, 10 / 32.0, 3 / 32.0, 0}}};
+    // Coarse taps over the pixels the boxes weigh, less the faint one at each
+    // end: the averaging and the interpolation reach that far by themselves.
+    const auto halfDown = [](int v) { return int(std::floor(v / 2.0)); };
+    Kernel kernel;
+    kernel.first = halfDown(whole - 3 * r) + 1;
+    const int last = halfDown(whole + 3 * r + 2) - 1;
+    const int n = last - kernel.first + 1;
+    // The normal equations, n unknowns, the right side in column n.
+    std::vector<double> m(size_t(n) * size_t(n + 1), 0.0);
+    const auto at = [&](int row, int column) -> double & {
+        return m[size_t(row) * size_t(n + 1) + size_t(column)];
+    };
+    for (int p = 0; p < 2; ++p)
+        for (int q = 0; q < 2; ++q)
+            for (int d = kernel.first - 2; d <= last + 2; ++d) {
+                const double target = wanted(2 * d + p - q);
+                for (int t = -2; t <= 2; ++t) {
+                    const int i = d + t - kernel.first;
+                    const double a = kSteps[p][q][t + 2];
+                    if (i < 0 || i >= n || a == 0) continue;
+                    for (int u = -2; u <= 2; ++u) {
+                        const int j = d + u - kernel.first;
+                        if (j >= 0 && j < n) at(i, j) += a * kSteps[p][q][u + 2];
+                    }
+                    at(i, n) += a * target;
+                }
+            }
+    // Symmetric and positive definite: elimination needs no pivoting.
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double f = at(j, i) / at(i, i);
+            if (f == 0) continue;
+            for (int c = i; c <= n; ++c)
+                at(j, c) -= f * at(i, c);
+        }
+    std::vector<double> taps(static_cast<size_t>(n));
+    double sum = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        double v = at(i, n);
+        for (int j = i + 1; j < n; ++j)
+            v -= at(i, j) * taps[size_t(j)];
+        taps[size_t(i)] = v / at(i, i);
+        sum += taps[size_t(i)];
+    }
+    // Exactly the whole: a shape's inside keeps its full coverage.
+    kernel.taps.resize(size_t(n));
+    for (size_t i = 0; i < taps.size(); ++i)
+        kernel.taps[i] = float(taps[i] / sum);
+    return kernel;
+}
+
+// Four floats in one register, GCC's and Clang's vector extension: every
+// x86-64 multiplies and adds them in one instruction.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float *p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// out[i] = the kernel over in[] for i from 0 to n, a multiple of sixteen,
+// reading in[] `step` apart (1 along a row, a row's length down a column)
+// from i - last to i - first, where the caller pads it with nothing.
+// Sixteen values at a time, summed over the taps in registers. With `most`,
+// the sums are kept within 0 and most.
+void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out, int n,
+              float most = 0)
+{
+    constexpr int kLanes = 4, kSums = 4;
+    const Float4 none = {}, whole = none + most;
+    for (int i = 0; i < n; i += kLanes * kSums) {
+        Float4 sums[kSums] = {};
+        const float *at = in + i - std::ptrdiff_t(k.first) * step;
+        for (const float g : k.taps) {
+            for (int s = 0; s < kSums; ++s)
+                sums[s] += g * load4(at + std::ptrdiff_t(s) * kLanes);
+            at -= step;
+        }
+        for (int s = 0; s < kSums; ++s) {
+            Float4 v = sums[s];
+            if (most > 0) v = v < none ? none : v > whole ? whole : v;
+            std::memcpy(out + i + std::ptrdiff_t(s) * kLanes, &v, sizeof v);
+        }
+    }
+}
+
 } // namespace
 
 void blurInPlace(Plane &a, int w, int h, qreal reach)
 {
-    // (2r+1)^3 sums of coverage fit in 32 bits up to r = 50, far beyond any
-    // halo's reach.
-    const int r = std::clamp(int(std::lround(reach / 3)), 1, 50);
+    const int r = boxRadius(reach);
     // The three passes along the rows are passes down the columns of the
     // plane turned on its diagonal; then the three down its columns.
     Plane turned;
@@ -150,35 +292,243 @@ Plane shifted(const Plane &a, int w, int h, qreal dx, qreal dy)
     return out;
 }
 
+bool blursCoarsely(qreal reach)
+{
+    // From boxes of four pixels on, the coarse grid's error stays under a
+    // third of a level.
+    return boxRadius(reach) >= 4;
+}
+
+namespace {
+// softened() up to its last step, which `finish` takes: for each full row y,
+// the values of its even pixels and of its odd ones, rounding included. The
+// coverage is read from rows of Pixel, `rowAt` giving each and `coverageOf`
+// the coverage of a pixel.
+template <class Pixel, class Row, class Coverage, class Finish>
+void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal dx, qreal dy,
+            Finish &&finish)
+{
+    const int r = boxRadius(reach);
+    // A shadow lies as far down as across: one kernel for both.
+    const Kernel kx = coarseKernel(r, dx), ky = dy == dx ? kx : coarseKernel(r, dy);
+    const auto last = [](const Kernel &k) { return k.first + int(k.taps.size()) - 1; };
+    // The coarse grid with a pixel more on every side, which the
+    // interpolation at the edges reads: coarse pixel n is at n + 1. Its rows
+    // and columns padded with nothing as far as the kernels read beyond them.
+    const int cw = (w + 1) / 2 + 2, ch = (h + 1) / 2 + 2;
+    const int left = std::max(0, last(kx)), right = std::max(0, -kx.first);
+    const int top = std::max(0, last(ky)), bottom = std::max(0, -ky.first);
+    // Rows of whole sixteens of coarse pixels, for convolve().
+    const int span = (cw + 15) / 16 * 16;
+    const size_t stride = size_t(left) + size_t(span) + size_t(right);
+    // Rows of full pixels in fours, 1 3 3 1 (rows 2n-1 to 2n+2 into n),
+    // summed in integers (eight times a coverage fits in 16 bits), with four
+    // empty pixels on each side; then along the row in fours likewise, and
+    // blurred along it.
+    // Left as they come but for the padding: convolve() writes every value.
+    const size_t rowsAcross = size_t(top) + size_t(ch) + size_t(bottom);
+    const std::unique_ptr<float[]> across(new float[rowsAcross * size_t(span)]);
+    std::fill_n(across.get(), size_t(top) * size_t(span), 0.0f);
+    std::fill_n(across.get() + (size_t(top) + size_t(ch)) * size_t(span),
+                size_t(bottom) * size_t(span), 0.0f);
+    {
+        const std::vector<Pixel> none(size_t(w), Pixel(0));
+        std::vector<std::uint16_t> sums(size_t(w) + 8, 0);
+        std::vector<float> padded(stride, 0.0f);
+        const auto source = [&](int y) { return y >= 0 && y < h ? rowAt(y) : none.data(); };
+        for (int j = 0; j < ch; ++j) {
+            const int y = 2 * (j - 1);
+            const Pixel *__restrict r0 = source(y - 1), *__restrict r1 = source(y),
+                                    *__restrict r2 = source(y + 1), *__restrict r3 = source(y + 2);
+            std::uint16_t *__restrict v = sums.data() + 4;
+            for (int x = 0; x < w; ++x)
+                v[x] = std::uint16_t(coverageOf(r0[x]) + coverageOf(r3[x]) +
+                                     3 * (coverageOf(r1[x]) + coverageOf(r2[x])));
+            float *__restrict c = padded.data() + left;
+            for (int i = 0; i < cw; ++i) {
+                const int x = 2 * (i - 1);
+                c[i] =
+                    float(std::int32_t(v[x - 1] + v[x + 2]) + 3 * std::int32_t(v[x] + v[x + 1])) *
+                    (1.0f / 64);
+            }
+            convolve(c, 1, kx, &across[size_t(top + j) * size_t(span)], span);
+        }
+    }
+    // Blurred along y; then kept within nothing and the whole (a kernel's
+    // tails dip a little below nothing), which the interpolation keeps too.
+    const std::unique_ptr<float[]> blurred(new float[size_t(ch) * size_t(span)]);
+    const float most = float(kOne);
+    for (int j = 0; j < ch; ++j) {
+        float *o = &blurred[size_t(j) * size_t(span)];
+        convolve(&across[size_t(top + j) * size_t(span)], span, ky, o, span, most);
+    }
+    // Back on the full grid: 3/4 of the nearer coarse pixel, 1/4 of the
+    // next nearest, along y and then along x, rounded.
+    const size_t coarseRow = size_t(cw);
+    std::vector<float> row(coarseRow), even(coarseRow), odd(coarseRow);
+    for (int y = 0; y < h; ++y) {
+        const int j = y / 2 + 1, other = y % 2 ? j + 1 : j - 1;
+        const float *__restrict near = &blurred[size_t(j) * size_t(span)];
+        const float *__restrict far = &blurred[size_t(other) * size_t(span)];
+        float *__restrict m = row.data();
+        for (int i = 0; i < cw; ++i)
+            m[i] = 0.75f * near[i] + 0.25f * far[i] + 0.5f;
+        const int pairs = w / 2;
+        float *__restrict e = even.data(), *__restrict o = odd.data();
+        for (int n = 0; n < pairs + w % 2; ++n) {
+            e[n] = 0.75f * m[n + 1] + 0.25f * m[n];
+            o[n] = 0.75f * m[n + 1] + 0.25f * m[n + 2];
+        }
+        finish(y, e, o);
+    }
+}
+
+// The premultiplied colour of a halo by its coverage in steps of a quarter
+// level, finer than the result shows.
+std::vector<QRgb> haloColours(const QColor &color, qreal spread)
+{
+    const float gain = float(1 / (1 - spread));
+    const Float4 levels =
+        Float4{float(color.blueF()), float(color.greenF()), float(color.redF()), 1.0f} *
+        (float(color.alphaF()) * 255.0f);
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
+    std::vector<QRgb> colours(kOne / 4 + 1);
+    for (size_t v = 0; v < colours.size(); ++v) {
+        const float strength = std::min(1.0f, float(v * 4) / kOne * gain);
+        const Int4 c = __builtin_convertvector(levels * strength + 0.5f, Int4);
+        colours[v] = QRgb(c[3]) << 24 | QRgb(c[2]) << 16 | QRgb(c[1]) << 8 | QRgb(c[0]);
+    }
+    return colours;
+}
+} // namespace
+
+Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
+{
+    Plane out(a.size());
+    const auto rowAt = [&](int y) { return &a[size_t(y) * size_t(w)]; };
+    const auto same = [](std::uint16_t v) { return std::uint32_t(v); };
+    soften<std::uint16_t>(rowAt, same, w, h, reach, dx, dy,
+                          [&](int y, const float *e, const float *o) {
+                              std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
+                              for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
+                                  line[x] = std::uint16_t(std::int32_t(e[n]));
+                                  line[x + 1] = std::uint16_t(std::int32_t(o[n]));
+                              }
+                              if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[w / 2]));
+                          });
+    return out;
+}
+
+QImage softenedColour(const QImage &silhouette, qreal reach, qreal dx, qreal dy,
+                      const QColor &color, qreal spread)
+{
+    const int w = silhouette.width(), h = silhouette.height();
+    const std::vector<QRgb> colours = haloColours(color, spread);
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<const QRgb *>(silhouette.constScanLine(y));
+    };
+    // As coverage() reads it.
+    const auto alpha = [](QRgb p) { return (p >> 24) << 4; };
+    // A rounded coverage never above the whole: a step within the table.
+    const auto at = [&](float v) { return colours[size_t((std::int32_t(v) + 2) >> 2)]; };
+    soften<QRgb>(rowAt, alpha, w, h, reach, dx, dy, [&](int y, const float *e, const float *o) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
+            line[x] = at(e[n]);
+            line[x + 1] = at(o[n]);
+        }
+        if (w % 2) line[w - 1] = at(e[w / 2]);
+    });
+    return out;
+}
+
 Plane dilate(const Plane &a, int w, int h, qreal radius)
 {
+    // Each pixel the most of its neighbours' coverage, each weighed by how
+    // much of it lies inside the disc about the pixel (8-bit fixed point).
+    // The disc is the same turned half round, so this is each pixel's coverage
+    // spread over its own disc. Row by row of the disc: its middle, all
+    // weighed in full, is a run of neighbours along a row, whose most is
+    // worked out once for every length; the soft ends tap by tap.
+    const int reach = int(std::ceil(radius + 0.5));
     struct Tap
     {
-        int dx, dy;
-        std::uint32_t weight; // 8-bit fixed point
+        int dx;
+        std::uint32_t weight;
     };
-    std::vector<Tap> taps;
-    const int reach = int(std::ceil(radius + 0.5));
-    for (int dy = -reach; dy <= reach; ++dy)
+    struct DiscRow
+    {
+        int full = -1; // the middle's half length, -1 for none
+        std::vector<Tap> soft;
+    };
+    std::vector<DiscRow> disc(size_t(2 * reach + 1));
+    int widest = -1;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        const int at = dy + reach;
+        DiscRow &row = disc[size_t(at)];
         for (int dx = -reach; dx <= reach; ++dx) {
             const qreal weight =
                 std::clamp(radius + 0.5 - std::hypot(qreal(dx), qreal(dy)), 0.0, 1.0);
-            if (weight > 0) taps.push_back({dx, dy, std::uint32_t(std::lround(weight * 256))});
+            const auto fixed = std::uint32_t(std::lround(weight * 256));
+            if (fixed >= 256)
+                row.full = std::max(row.full, std::abs(dx));
+            else if (fixed > 0 && dx >= 0)
+                row.soft.push_back({dx, fixed});
         }
-    Plane out(a.size(), 0);
+        widest = std::max(widest, row.full);
+    }
+    // runs[f]: each pixel the most of the 2f+1 along its row about it.
+    std::vector<Plane> runs;
+    if (widest >= 0) runs.push_back(a);
+    for (int f = 1; f <= widest; ++f) {
+        Plane next = runs.back();
+        for (int y = 0; y < h; ++y) {
+            const std::uint16_t *in = &a[size_t(y) * size_t(w)];
+            std::uint16_t *__restrict o = &next[size_t(y) * size_t(w)];
+            for (int x = f; x < w; ++x)
+                o[x] = std::max(o[x], in[x - f]);
+            for (int x = 0; x + f < w; ++x)
+                o[x] = std::max(o[x], in[x + f]);
+        }
+        runs.push_back(std::move(next));
+    }
+    // Coverage never reaches the sign bit: the mosts are taken as signed
+    // values, which every x86-64 does eight at a time.
+    const auto most = [](const std::int16_t *in, std::int16_t *__restrict o, int n) {
+        for (int x = 0; x < n; ++x)
+            o[x] = std::max(o[x], in[x]);
+    };
+    // The rows with nothing beyond their ends, for the soft ends.
+    const size_t wide = size_t(w) + 2 * size_t(reach);
+    Plane padded(wide * size_t(h), 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t here = a[size_t(y) * size_t(w) + size_t(x)];
-            if (here == 0) continue;
-            // Spread this pixel's coverage over its neighbourhood.
-            for (const Tap &t : taps) {
-                const int nx = x + t.dx;
-                const int ny = y + t.dy;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                std::uint16_t &o = out[size_t(ny) * size_t(w) + size_t(nx)];
-                o = std::max(o, std::uint16_t((here * t.weight + 128) >> 8));
+        std::copy_n(&a[size_t(y) * size_t(w)], w, &padded[size_t(y) * wide + size_t(reach)]);
+    Plane out(a.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        auto *o = reinterpret_cast<std::int16_t *>(&out[size_t(y) * size_t(w)]);
+        for (int dy = -reach; dy <= reach; ++dy) {
+            const int sy = y + dy;
+            if (sy < 0 || sy >= h) continue;
+            const int at = dy + reach;
+            const DiscRow &row = disc[size_t(at)];
+            if (row.full >= 0)
+                most(reinterpret_cast<const std::int16_t *>(
+                         &runs[size_t(row.full)][size_t(sy) * size_t(w)]),
+                     o, w);
+            // The soft ends in pairs: the disc is the same mirrored.
+            const auto *in =
+                reinterpret_cast<const std::int16_t *>(&padded[size_t(sy) * wide + size_t(reach)]);
+            for (const Tap &t : row.soft) {
+                // The weight in 16-bit fixed point: the high half of a product.
+                const auto weight = std::uint32_t(std::uint16_t(t.weight << 8));
+                for (int x = 0; x < w; ++x) {
+                    const auto v = std::uint16_t(std::max(in[x - t.dx], in[x + t.dx]));
+                    o[x] = std::max(o[x], std::int16_t((std::uint32_t(v) * weight) >> 16));
+                }
             }
         }
+    }
     return out;
 }
 
@@ -208,11 +558,7 @@ QImage colour(const Plane &halo, const QColor &color, qreal spread, const Plane 
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     if (rim.empty()) {
-        std::vector<QRgb> colours(strength.size());
-        for (size_t v = 0; v < colours.size(); ++v) {
-            const float a = strength[v];
-            colours[v] = qRgba(channel(hr * a), channel(hg * a), channel(hb * a), channel(a));
-        }
+        const std::vector<QRgb> colours = haloColours(color, spread);
         for (int y = 0; y < h; ++y) {
             auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
             if (halo.empty()) {
@@ -225,20 +571,28 @@ QImage colour(const Plane &halo, const QColor &color, qreal spread, const Plane 
         }
         return out;
     }
-    const float rr = float(rimColor.redF()), rg = float(rimColor.greenF()),
-                rb = float(rimColor.blueF()), ra = float(rimColor.alphaF());
+    // Premultiplied colours as four floats (blue, green, red, alpha, as a
+    // QRgb holds them), in levels: the rim over the halo in two operations.
+    std::vector<Float4> halos(strength.size());
+    for (size_t v = 0; v < halos.size(); ++v)
+        halos[v] = Float4{hb, hg, hr, 1.0f} * (strength[v] * 255.0f);
+    const Float4 rimLevels =
+        Float4{float(rimColor.blueF()), float(rimColor.greenF()), float(rimColor.redF()), 1.0f} *
+        (float(rimColor.alphaF()) * 255.0f);
+    const float perRim = 1.0f / kOne;
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const std::uint16_t *r = &rim[size_t(y) * size_t(w)];
+        const std::uint16_t *in = halo.empty() ? nullptr : &halo[size_t(y) * size_t(w)];
         for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            const float aHalo =
-                halo.empty() ? 0.0f
-                             : strength[std::min<size_t>((halo[i] + 2u) / 4u, strength.size() - 1)];
-            const float aRim = float(rim[i]) / kOne * ra;
-            const float keep = 1 - aRim;
-            line[x] = qRgba(channel(rr * aRim + hr * aHalo * keep),
-                            channel(rg * aRim + hg * aHalo * keep),
-                            channel(rb * aRim + hb * aHalo * keep), channel(aRim + aHalo * keep));
+            const float aRim = float(r[x]) * perRim;
+            const Float4 under =
+                in ? halos[std::min<size_t>((in[x] + 2u) / 4u, halos.size() - 1)] : Float4{};
+            // Never above a whole level: no channel to clamp.
+            const Int4 c = __builtin_convertvector(
+                rimLevels * aRim + under * (1 - aRim * float(rimColor.alphaF())) + 0.5f, Int4);
+            line[x] = QRgb(c[3]) << 24 | QRgb(c[2]) << 16 | QRgb(c[1]) << 8 | QRgb(c[0]);
         }
     }
     return out;

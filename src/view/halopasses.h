@@ -26,6 +26,21 @@ Plane coverage(const QImage &image);
 void blurInPlace(Plane &a, int w, int h, qreal reach);
 // The coverage moved by (dx, dy) pixels, interpolated between pixels.
 Plane shifted(const Plane &a, int w, int h, qreal dx, qreal dy);
+// Whether a blur of this reach is smooth enough to be worked out on a grid
+// of half the resolution (softened), within a fraction of a level.
+bool blursCoarsely(qreal reach);
+// The coverage moved by (dx, dy) and blurred as shifted() and blurInPlace()
+// do it, worked out on a grid of half the resolution and brought back to
+// the full one: the blur on a quarter of the pixels, for a reach that
+// blursCoarsely().
+// For a halo's picture, with room for the halo around the shape: where the
+// shape comes within a reach of the edge, the halo is not cut there as the
+// two passes cut it.
+Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy);
+// The silhouette's coverage() softened() and then colour()ed with no rim, in
+// one pass over the full grid: the same picture.
+QImage softenedColour(const QImage &silhouette, qreal reach, qreal dx, qreal dy,
+                      const QColor &color, qreal spread);
 // The coverage grown by a disc of the given radius, with a soft edge.
 Plane dilate(const Plane &a, int w, int h, qreal radius);
 // The picture of a halo in its colour, its strength raised so that `spread`
