@@ -34,7 +34,7 @@ while (($#)); do
 done
 
 fail() { echo "startup-cost: $*" >&2; exit 1; }
-for tool in Xvfb valgrind callgrind_annotate; do
+for tool in Xvfb valgrind callgrind_annotate callgrind_control; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 game=$build/src/tamblik
@@ -60,10 +60,13 @@ for _ in $(seq 1200); do
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(tail -3 "$work/app.log")"
     sleep 0.1
 done
-# callgrind writes its counts when the program ends, by a signal too.
+# The counts so far, taken while the program waits in its menu: its exit
+# (which callgrind would count too) is no part of its start.
+callgrind_control --dump=third-frame "$app_pid" >"$work/dump.log" 2>&1 ||
+    fail "callgrind_control could not reach the program: $(tail -3 "$work/dump.log")"
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
-[[ -s $work/out ]] || fail "callgrind wrote nothing: $(tail -3 "$work/app.log")"
+mv "$work/out.1" "$work/out" 2>/dev/null || fail "callgrind wrote nothing: $(tail -3 "$work/app.log")"
 [[ -z $keep ]] || cp "$work/out" "$keep"
 
 total=$(awk '/^summary:/ { print $2 }' "$work/out")

@@ -317,6 +317,7 @@ Window {
                     objectName: "pnlGame"
                     x: 184; y: 80; width: 600; height: 600
                     radius: 6
+                    inPieces: layMain.softwareTurn
                     // Under the cells too: under a turn their edges are smoothed,
                     // and what lies under them shows faintly where they meet.
                     color: "#fdfcf7"
@@ -377,6 +378,7 @@ Window {
                     id: panel2
                     x: 455; y: 8; width: 329; height: 58
                     radius: 10
+                    inPieces: layMain.softwareTurn
                     color: "#ffffff"
                     borderColor: "#3a3f63"
                     borderWidth: 2
@@ -429,6 +431,7 @@ Window {
                     id: panel3
                     x: 16; y: 360; width: 145; height: 161
                     radius: 10
+                    inPieces: layMain.softwareTurn
                     color: "#ffffff"
                     borderColor: "#3a3f63"
                     borderWidth: 2
