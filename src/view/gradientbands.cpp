@@ -65,14 +65,15 @@ QSGNode *TGradientBands::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     while (node->childCount() < m_bands)
         node->appendChildNode(window()->createRectangleNode());
-    // Each band but the last reaches a unit under the next, drawn over it:
-    // under a turn their edges are smoothed, and bands that only met there
-    // would show what lies behind through the seam.
+    // Each band but the last reaches the whole height of the next under it,
+    // drawn over it: under a turn their edges are smoothed, and bands that
+    // only met there, or overlapped by less than a pixel where the turn
+    // squeezes the page, would show what lies behind through the seam.
     int i = 0;
     for (QSGNode *child = node->firstChild(); child; child = child->nextSibling(), ++i) {
         auto *band = static_cast<QSGRectangleNode *>(child);
         const qreal y0 = height() * i / m_bands;
-        const qreal y1 = i + 1 < m_bands ? height() * (i + 1) / m_bands + 1 : height();
+        const qreal y1 = height() * std::min(i + 2, m_bands) / m_bands;
         band->setRect(QRectF(0, y0, width(), y1 - y0));
         band->setColor(bandColor(m_top, m_bottom, i, m_bands));
     }
