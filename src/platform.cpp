@@ -188,6 +188,20 @@ void WatchDisplay(QtMsgType type, const QMessageLogContext &context, const QStri
     }
 }
 
+// Qt's X11 platform draws a frame 5 ms after it is asked for (its
+// QT_QPA_UPDATE_IDLE_TIME), to gather what changes meanwhile into one frame.
+// Where the window draws on the UI thread (the software renderer) that wait
+// comes on top of every frame of the turn, which its pace already asks for at
+// the display's rate: at 2x the turn showed one frame in eight fewer for it.
+// Asked for, a frame is drawn at the next turn of the event loop; a value the
+// user set stays theirs. (Wayland draws on the compositor's frame callbacks
+// and never waits so.)
+void DrawFramesWhenAsked()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+}
+
 int signalPipe[2] = {-1, -1};
 
 void OnTermination(int)
@@ -202,6 +216,7 @@ void OnTermination(int)
 void PrepareDisplayStart()
 {
     ChooseDisplayPlatform();
+    DrawFramesWhenAsked();
     passOn = qInstallMessageHandler(HoldDuringStart);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         return;
