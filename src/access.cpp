@@ -251,7 +251,8 @@ class LabelAccessible : public ItemAccessible
 public:
     using ItemAccessible::ItemAccessible;
 
-    QString shownText() const override { return item()->property("text").toString(); }
+    // Its name: what it says even while its letters are shown as a picture.
+    QString shownText() const override { return attached(object(), "name"); }
 
     QAccessible::Role role() const override { return QAccessible::StaticText; }
 

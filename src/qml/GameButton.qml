@@ -112,11 +112,12 @@ Item {
         y: 6
         width: button.width - 16
         height: button.height - 12
-        text: button.text
+        // Left out while the picture shows it (see GameLabel).
+        text: button.asPicture ? "" : button.text
         font: button.font
-        color: button.asPicture ? "transparent" : button.textColor
+        color: button.textColor
         style: Text.Raised
-        styleColor: button.asPicture ? "transparent" : button.raisedColor
+        styleColor: button.raisedColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         Accessible.ignored: true

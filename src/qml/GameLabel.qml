@@ -19,17 +19,22 @@ Text {
     // content turns on the software renderer (see TTextPicture).
     property bool asPicture: false
 
-    text: control ? control.text : ""
+    // What it says: its control's text, or one the layout gives it.
+    property string caption: control ? control.text : ""
+    // Its own letters are left out while the picture shows them: the
+    // software renderer fills even transparent letters glyph by glyph under
+    // the turn.
+    text: asPicture ? "" : caption
     visible: control ? control.visible : true
     font.family: GameFont.family
     font.bold: true
-    color: asPicture ? "transparent" : textColor
+    color: textColor
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
     // Heard as read-only text, never a focus stop (see access.cpp).
     readonly property bool staticText: true
     Accessible.role: Accessible.StaticText
-    Accessible.name: text
+    Accessible.name: caption
     // Out of a reader's tree while its screen is hidden or only warming up.
     Accessible.ignored: !visible || !enabled
 
@@ -38,7 +43,7 @@ Text {
     TTextHalo {
         z: -1
         visible: label.glowOn
-        text: label.text
+        text: label.caption
         font: label.font
         horizontalAlignment: label.horizontalAlignment
         verticalAlignment: label.verticalAlignment
@@ -51,7 +56,7 @@ Text {
     }
     TTextPicture {
         visible: label.asPicture
-        text: label.text
+        text: label.caption
         font: label.font
         horizontalAlignment: label.horizontalAlignment
         verticalAlignment: label.verticalAlignment

@@ -77,18 +77,27 @@ Item {
                 border.color: panel.borderColor
                 border.width: panel.borderWidth
             }
-            // The inside, in two bands out to the edges clear of the curves, under the
-            // border's straight sides.
-            Rectangle {
-                x: panel.radius
-                width: panel.width - 2 * panel.radius
-                height: panel.height
-                color: panel.color
-            }
+            // The inside: a band across between the corners, and above and
+            // below it a strip between them, each reaching a unit into the
+            // band, so that no seam shows where they meet and little is
+            // filled twice; all under the border's straight sides.
             Rectangle {
                 y: panel.radius
                 width: panel.width
                 height: panel.height - 2 * panel.radius
+                color: panel.color
+            }
+            Rectangle {
+                x: panel.radius
+                width: panel.width - 2 * panel.radius
+                height: panel.radius + 1
+                color: panel.color
+            }
+            Rectangle {
+                x: panel.radius
+                y: panel.height - height
+                width: panel.width - 2 * panel.radius
+                height: panel.radius + 1
                 color: panel.color
             }
             Rectangle {

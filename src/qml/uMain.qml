@@ -189,7 +189,7 @@ Window {
                         font.pixelSize: 20
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        text: "Üdvözöllek! Ha készen állsz, akkor a START gombbal el is kezdheted a játékot. Ne felejtsd el beállítani a megfelelő nehézséget és a játék idejét!"
+                        caption: "Üdvözöllek! Ha készen állsz, akkor a START gombbal el is kezdheted a játékot. Ne felejtsd el beállítani a megfelelő nehézséget és a játék idejét!"
                     }
                 }
 
@@ -318,8 +318,9 @@ Window {
                     x: 184; y: 80; width: 600; height: 600
                     radius: 6
                     inPieces: layMain.softwareTurn
-                    // Under the cells too: under a turn their edges are smoothed,
-                    // and what lies under them shows faintly where they meet.
+                    // The light cells' colour, under the tinted ones too: under a
+                    // turn their edges are smoothed, and what lies under them
+                    // shows faintly there.
                     color: "#fdfcf7"
                     borderColor: "#3a3f63"
                     borderWidth: 2
@@ -336,7 +337,9 @@ Window {
                                 required property int index
                                 width: 596 / 6
                                 height: 596 / 6
-                                color: (index + Math.floor(index / 6)) % 2 ? "#f1f4fb" : "#fdfcf7"
+                                // The light cells are the panel showing through
+                                // (a transparent Rectangle draws nothing).
+                                color: (index + Math.floor(index / 6)) % 2 ? "#f1f4fb" : "transparent"
                             }
                         }
                     }
