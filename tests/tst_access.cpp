@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -557,6 +558,44 @@ private slots:
         QCOMPARE(time->text(QAccessible::Name), QString("00:59"));
         form().NewWord(form().lbRed);
         QCOMPARE(word->text(QAccessible::Name), form().lbRed->text());
+    }
+
+    // While the content turns on the software renderer the labels show
+    // pictures of their text and leave their own letters out (elsewhere they
+    // keep them): a reader still reads them, the greeting on the way out and
+    // the clock's caption on the way in.
+    void labelsKeepTheirTextWhileTheContentTurns()
+    {
+        const bool software = game->window->rendererInterface()->graphicsApi() ==
+                              QSGRendererInterface::Software;
+        const QString greeting = "Üdvözöllek! Ha készen állsz, akkor a START gombbal el is "
+                                 "kezdheted a játékot. Ne felejtsd el beállítani a megfelelő "
+                                 "nehézséget és a játék idejét!";
+        QAccessibleInterface *label = findNode(game->window, QAccessible::StaticText, greeting);
+        QVERIFY(label);
+        QVERIFY(label->textInterface());
+        const auto letters = [](QAccessibleInterface *node) {
+            return static_cast<QQuickItem *>(node->object())->property("text").toString();
+        };
+        form().btnStart->Click();
+        game->frames.run(400);
+        QVERIFY(form().FViewport);
+        QCOMPARE(letters(label), software ? QString() : greeting);
+        QCOMPARE(label->text(QAccessible::Name), greeting);
+        QCOMPARE(label->textInterface()->text(0, label->textInterface()->characterCount()),
+                 greeting);
+
+        game->frames.run(1300);
+        QVERIFY(form().FViewport);
+        QCOMPARE(form().tcMain->activeTab(), form().tiGame);
+        const QString caption = form().lbTimeText->text();
+        QAccessibleInterface *time = findNode(game->window, QAccessible::StaticText, caption);
+        QVERIFY(time);
+        QCOMPARE(letters(time), software ? QString() : caption);
+        game->frames.run(400);
+        QVERIFY(!form().FViewport);
+        QCOMPARE(letters(time), caption);
+        QCOMPARE(time->text(QAccessible::Name), caption);
     }
 
     // What a reader is told of a game on Könnyű, every word typed right (two
