@@ -566,8 +566,8 @@ private slots:
     // the clock's caption on the way in.
     void labelsKeepTheirTextWhileTheContentTurns()
     {
-        const bool software = game->window->rendererInterface()->graphicsApi() ==
-                              QSGRendererInterface::Software;
+        const bool software =
+            game->window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
         const QString greeting = "Üdvözöllek! Ha készen állsz, akkor a START gombbal el is "
                                  "kezdheted a játékot. Ne felejtsd el beállítani a megfelelő "
                                  "nehézséget és a játék idejét!";
