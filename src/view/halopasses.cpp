@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace HaloPass {
@@ -342,6 +343,12 @@ namespace {
 // The pairs of full pixels soften() takes together.
 constexpr int kRun = 8;
 
+// Pairs of pixels in a row of w, the last one maybe alone.
+constexpr int pairsOf(int w)
+{
+    return (w + 1) / 2;
+}
+
 // softened() up to its last step, which `finish` takes: for pairs n0 to n1 of
 // full row y, the values of their even pixels and of their odd ones,
 // rounding included. Each value falls in a bucket, `bucketOf` it (its
@@ -400,8 +407,31 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
     for (size_t row = 0; row < size_t(top); ++row)
         countRuns(row);
     {
-        const std::vector<Pixel> none(size_t(w), Pixel(0));
-        std::vector<std::uint16_t> sums(size_t(w) + 8, 0);
+        // Full rows as pairs of pixels, a 32-bit word each, the even pixel's
+        // coverage in the low half: eight coverages fit a half, so four rows
+        // add up as words, two pixels at once. Two words of nothing on each
+        // side; the last four rows read, in turn (each is read twice).
+        const int words = pairsOf(w) + 4;
+        const size_t wordCount = size_t(words);
+        std::vector<std::uint32_t> ring(4 * wordCount, 0), sums(wordCount);
+        constexpr int kNone = std::numeric_limits<int>::min();
+        int held[4] = {kNone, kNone, kNone, kNone};
+        const auto pairsAt = [&](int y) {
+            const size_t slot = size_t(y + 4) & 3;
+            std::uint32_t *__restrict out = &ring[slot * size_t(words)];
+            if (held[slot] != y) {
+                held[slot] = y;
+                if (y < 0 || y >= h) {
+                    std::fill_n(out, words, 0u);
+                } else {
+                    const Pixel *__restrict in = rowAt(y);
+                    for (int k = 0; k < w / 2; ++k)
+                        out[k + 2] = coverageOf(in[2 * k]) | coverageOf(in[2 * k + 1]) << 16;
+                    if (w % 2) out[w / 2 + 2] = coverageOf(in[w - 1]);
+                }
+            }
+            return out;
+        };
         // The padded row in whole groups, and which of them are one value:
         // the sixteen written from i on read groups (i - last + left) / 16
         // to (i + 15 - first + left) / 16.
@@ -418,21 +448,23 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
                 if (!flatPadded[size_t(g)] || valuePadded[size_t(g)] != v) return false;
             return true;
         };
-        const auto source = [&](int y) { return y >= 0 && y < h ? rowAt(y) : none.data(); };
         for (int j = 0; j < ch; ++j) {
             const int y = 2 * (j - 1);
-            const Pixel *__restrict r0 = source(y - 1), *__restrict r1 = source(y),
-                                    *__restrict r2 = source(y + 1), *__restrict r3 = source(y + 2);
-            std::uint16_t *__restrict v = sums.data() + 4;
-            for (int x = 0; x < w; ++x)
-                v[x] = std::uint16_t(coverageOf(r0[x]) + coverageOf(r3[x]) +
-                                     3 * (coverageOf(r1[x]) + coverageOf(r2[x])));
+            const std::uint32_t *__restrict r0 = pairsAt(y - 1), *__restrict r1 = pairsAt(y),
+                                            *__restrict r2 = pairsAt(y + 1),
+                                            *__restrict r3 = pairsAt(y + 2);
+            std::uint32_t *__restrict v = sums.data();
+            for (int k = 0; k < words; ++k)
+                v[k] = r0[k] + r3[k] + 3 * (r1[k] + r2[k]);
+            // Pixels 2i - 3 to 2i: the odd one of word i, both of word i + 1
+            // and the even one of word i + 2.
             float *__restrict c = padded.data() + left;
             for (int i = 0; i < cw; ++i) {
-                const int x = 2 * (i - 1);
-                c[i] =
-                    float(std::int32_t(v[x - 1] + v[x + 2]) + 3 * std::int32_t(v[x] + v[x + 1])) *
-                    (1.0f / 64);
+                const std::uint32_t middle = v[i + 1];
+                c[i] = float(std::int32_t(v[i] >> 16) +
+                             3 * std::int32_t((middle & 0xffffu) + (middle >> 16)) +
+                             std::int32_t(v[i + 2] & 0xffffu)) *
+                       (1.0f / 64);
             }
             flatGroups(padded.data(), paddedGroups, flatPadded.data(), valuePadded.data());
             const size_t row = size_t(top + j);
@@ -650,12 +682,30 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
         }
         widest = std::max(widest, row.full);
     }
+    // Where each row has any coverage, from its first such pixel to its
+    // last (an empty row has first > last): nothing reaches further than a
+    // disc from there, and the work stays there. Most of a text's picture is
+    // empty around its letters.
+    std::vector<int> first(size_t(h), w), last(size_t(h), -1);
+    for (int y = 0; y < h; ++y) {
+        const std::uint16_t *in = &a[size_t(y) * size_t(w)];
+        int x = 0;
+        while (x < w && !in[x])
+            ++x;
+        if (x == w) continue;
+        first[size_t(y)] = x;
+        x = w - 1;
+        while (!in[x])
+            --x;
+        last[size_t(y)] = x;
+    }
     // runs[f]: each pixel the most of the 2f+1 along its row about it.
     std::vector<Plane> runs;
     if (widest >= 0) runs.push_back(a);
     for (int f = 1; f <= widest; ++f) {
         Plane next = runs.back();
         for (int y = 0; y < h; ++y) {
+            if (first[size_t(y)] > last[size_t(y)]) continue;
             const std::uint16_t *in = &a[size_t(y) * size_t(w)];
             std::uint16_t *__restrict o = &next[size_t(y) * size_t(w)];
             for (int x = f; x < w; ++x)
@@ -681,20 +731,25 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
         auto *o = reinterpret_cast<std::int16_t *>(&out[size_t(y) * size_t(w)]);
         for (int dy = -reach; dy <= reach; ++dy) {
             const int sy = y + dy;
-            if (sy < 0 || sy >= h) continue;
+            if (sy < 0 || sy >= h || first[size_t(sy)] > last[size_t(sy)]) continue;
             const int at = dy + reach;
             const DiscRow &row = disc[size_t(at)];
-            if (row.full >= 0)
+            // The pixels a reach of `d` from the row's coverage.
+            const auto from = [&](int d) { return std::max(0, first[size_t(sy)] - d); };
+            const auto to = [&](int d) { return std::min(w, last[size_t(sy)] + d + 1); };
+            if (row.full >= 0) {
+                const int x0 = from(row.full);
                 most(reinterpret_cast<const std::int16_t *>(
-                         &runs[size_t(row.full)][size_t(sy) * size_t(w)]),
-                     o, w);
+                         &runs[size_t(row.full)][size_t(sy) * size_t(w) + size_t(x0)]),
+                     o + x0, to(row.full) - x0);
+            }
             // The soft ends in pairs: the disc is the same mirrored.
             const auto *in =
                 reinterpret_cast<const std::int16_t *>(&padded[size_t(sy) * wide + size_t(reach)]);
             for (const Tap &t : row.soft) {
                 // The weight in 16-bit fixed point: the high half of a product.
                 const auto weight = std::uint32_t(std::uint16_t(t.weight << 8));
-                for (int x = 0; x < w; ++x) {
+                for (int x = from(t.dx), end = to(t.dx); x < end; ++x) {
                     const auto v = std::uint16_t(std::max(in[x - t.dx], in[x + t.dx]));
                     o[x] = std::max(o[x], std::int16_t((std::uint32_t(v) * weight) >> 16));
                 }
