@@ -4,11 +4,13 @@
 #include "halopasses.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace HaloPass {
 namespace {
@@ -425,8 +427,14 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
                     std::fill_n(out, words, 0u);
                 } else {
                     const Pixel *__restrict in = rowAt(y);
-                    for (int k = 0; k < w / 2; ++k)
-                        out[k + 2] = coverageOf(in[2 * k]) | coverageOf(in[2 * k + 1]) << 16;
+                    constexpr bool little = std::endian::native == std::endian::little;
+                    if constexpr (little && std::is_same_v<Pixel, std::uint16_t>) {
+                        // Two coverages side by side are such a word already.
+                        std::memcpy(out + 2, in, size_t(w / 2) * sizeof(std::uint32_t));
+                    } else {
+                        for (int k = 0; k < w / 2; ++k)
+                            out[k + 2] = coverageOf(in[2 * k]) | coverageOf(in[2 * k + 1]) << 16;
+                    }
                     if (w % 2) out[w / 2 + 2] = coverageOf(in[w - 1]);
                 }
             }
@@ -531,8 +539,8 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
         const float *highFar = &highest[size_t(other) * size_t(runs)];
         float *__restrict m = row.data();
         float *__restrict e = even.data(), *__restrict o = odd.data();
-        for (int n0 = 0; n0 < pairs; n0 += kRun) {
-            const int b = n0 / kRun, n1 = std::min(pairs, n0 + kRun);
+        for (int b = 0, n0 = 0; n0 < pairs; ++b, n0 += kRun) {
+            const int n1 = std::min(pairs, n0 + kRun);
             if (b < runs) {
                 const auto bucket = bucketOf(std::min(lowNear[b], lowFar[b]) + (0.5f - kMargin));
                 if (bucket == bucketOf(std::max(highNear[b], highFar[b]) + (0.5f + kMargin))) {
