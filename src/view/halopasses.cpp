@@ -432,8 +432,8 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
                         // Two coverages side by side are such a word already.
                         std::memcpy(out + 2, in, size_t(w / 2) * sizeof(std::uint32_t));
                     } else {
-                        for (int k = 0; k < w / 2; ++k)
-                            out[k + 2] = coverageOf(in[2 * k]) | coverageOf(in[2 * k + 1]) << 16;
+                        for (int k = 0, x = 0; k < w / 2; ++k, x += 2)
+                            out[k + 2] = coverageOf(in[x]) | coverageOf(in[x + 1]) << 16;
                     }
                     if (w % 2) out[w / 2 + 2] = coverageOf(in[w - 1]);
                 }
@@ -475,7 +475,7 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
                        (1.0f / 64);
             }
             flatGroups(padded.data(), paddedGroups, flatPadded.data(), valuePadded.data());
-            const size_t row = size_t(top + j);
+            const size_t row = size_t(top) + size_t(j);
             float *o = &across[row * size_t(span)];
             convolve(c, 1, kx, o, span, 0, flatRow);
             flatGroups(o, groups, &flatAcross[row * size_t(groups)],
@@ -604,11 +604,11 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
             std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
             // The last pair of an odd row is one pixel.
             const int both = std::min(n1, w / 2);
-            for (int n = n0; n < both; ++n) {
+            for (std::ptrdiff_t n = n0; n < both; ++n) {
                 line[2 * n] = rounded(e[n]);
                 line[2 * n + 1] = rounded(o[n]);
             }
-            if (both < n1) line[2 * both] = rounded(e[both]);
+            if (both < n1) line[w - 1] = rounded(e[both]);
         },
         [&](int y, int x0, std::uint16_t v) {
             std::fill_n(&out[size_t(y) * size_t(w) + size_t(x0)], 2 * kRun, v);
@@ -640,11 +640,11 @@ QImage softenedColour(const QImage &silhouette, qreal reach, qreal dx, qreal dy,
             const QRgb *__restrict table = colours.data();
             // The last pair of an odd row is one pixel.
             const int both = std::min(n1, w / 2);
-            for (int n = n0; n < both; ++n) {
+            for (std::ptrdiff_t n = n0; n < both; ++n) {
                 l[2 * n] = table[step(e[n])];
                 l[2 * n + 1] = table[step(o[n])];
             }
-            if (both < n1) l[2 * both] = table[step(e[both])];
+            if (both < n1) l[w - 1] = table[step(e[both])];
         },
         [&](int y, int x0, size_t v) {
             const Int4 c = Int4{} + std::int32_t(colours[v]);
