@@ -355,9 +355,9 @@ constexpr int pairsOf(int w)
 // full row y, the values of their even pixels and of their odd ones,
 // rounding included. Each value falls in a bucket, `bucketOf` it (its
 // coverage, or its step of a colour table); where a whole run of kRun pairs
-// falls in one, `fill` takes the run, from pixel x0 of row y, and that bucket
-// instead. The coverage is read from rows of Pixel, `rowAt` giving each and
-// `coverageOf` the coverage of a pixel.
+// falls in one, `fill` takes the run, its 2 * kRun pixels from x0 on in row
+// y, and that bucket instead. The coverage is read from
+// rows of Pixel, `rowAt` giving each and `coverageOf` the coverage of a pixel.
 template <class Pixel, class Row, class Coverage, class Bucket, class Finish, class Fill>
 void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal dx, qreal dy,
             Bucket &&bucketOf, Finish &&finish, Fill &&fill)
@@ -515,7 +515,8 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
     // value of the run but for rounding, far below the margin. Where both
     // bounds fall in one bucket, the whole run does.
     constexpr float kMargin = 1.0f / 64;
-    const int pairs = (w + 1) / 2, runs = pairs / kRun;
+    // Runs of whole pairs: an odd row's last pixel is left to `finish`.
+    const int pairs = (w + 1) / 2, runs = w / 2 / kRun;
     std::vector<float> lowest(size_t(ch) * size_t(runs)), highest(lowest.size());
     for (int j = 0; j < ch; ++j)
         for (int b = 0; b < runs; ++b) {
@@ -647,10 +648,10 @@ QImage softenedColour(const QImage &silhouette, qreal reach, qreal dx, qreal dy,
             if (both < n1) l[w - 1] = table[step(e[both])];
         },
         [&](int y, int x0, size_t v) {
+            QRgb *l = line(y);
             const Int4 c = Int4{} + std::int32_t(colours[v]);
-            QRgb *l = line(y) + x0;
             for (int k = 0; k < 2 * kRun; k += 4)
-                std::memcpy(l + k, &c, sizeof c);
+                std::memcpy(l + x0 + k, &c, sizeof c);
         });
     return out;
 }
