@@ -148,17 +148,20 @@ private slots:
     // The colouring: a halo's strength by its spread and colour, with a rim over it.
     void colourLooksAsTheFloatingPointOne_data()
     {
-        QTest::addColumn<bool>("withRim");
-        QTest::newRow("halo") << false;
-        QTest::newRow("halo and rim") << true;
+        QTest::addColumn<QColor>("rimColor");
+        QTest::newRow("halo") << QColor(Qt::transparent);
+        QTest::newRow("halo and rim") << QColor(Qt::white);
+        // The halo shows through a rim that covers all of a pixel.
+        QTest::newRow("halo and translucent rim") << QColor(255, 255, 255, 160);
     }
 
     void colourLooksAsTheFloatingPointOne()
     {
-        QFETCH(bool, withRim);
+        QFETCH(QColor, rimColor);
+        const bool withRim = rimColor.alpha() > 0;
         const QImage image = silhouette();
-        const reference::Look look{QColor(255, 165, 0, 230), 7,        0.4, 0, 0,
-                                   withRim ? 2.5 : 0,        Qt::white};
+        const reference::Look look{QColor(255, 165, 0, 230), 7,       0.4, 0, 0,
+                                   withRim ? 2.5 : 0,        rimColor};
         const HaloPass::Plane shape = HaloPass::coverage(image);
         const HaloPass::Plane core =
             withRim ? HaloPass::dilate(shape, kWidth, kHeight, look.rimWidth) : shape;
@@ -179,7 +182,7 @@ private slots:
         QVERIFY2(most <= 2, qPrintable(QString("a channel differs by %1").arg(most)));
         // The rim's white shows right by the shape, where a plain halo is orange.
         const QColor byTheShape = QColor::fromRgba(quick.pixel(46, 24));
-        QCOMPARE(byTheShape.blue() > 200, withRim);
+        QCOMPARE(byTheShape.blue() > 120, withRim);
     }
 };
 

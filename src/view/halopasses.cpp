@@ -4,10 +4,13 @@
 #include "halopasses.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace HaloPass {
 namespace {
@@ -201,6 +204,7 @@ Kernel coarseKernel(int r, qreal shift)
 // Four floats in one register, GCC's and Clang's vector extension: every
 // x86-64 multiplies and adds them in one instruction.
 using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
 
 Float4 load4(const float *p)
 {
@@ -213,13 +217,38 @@ Float4 load4(const float *p)
 // reading in[] `step` apart (1 along a row, a row's length down a column)
 // from i - last to i - first, where the caller pads it with nothing.
 // Sixteen values at a time, summed over the taps in registers. With `most`,
-// the sums are kept within 0 and most.
-void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out, int n,
-              float most = 0)
+// the sums are kept within 0 and most. Where `flat(i, v)` finds that the
+// sixteen from i on read nothing but the value v (far outside a shape, or
+// deep inside it), they are the kernel over v, worked out once, with the
+// same steps in the same order: the same values.
+constexpr int kGroup = 16;
+template <class Flat>
+void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out, int n, float most,
+              Flat &&flat)
 {
-    constexpr int kLanes = 4, kSums = 4;
+    constexpr int kLanes = 4, kSums = kGroup / kLanes;
     const Float4 none = {}, whole = none + most;
-    for (int i = 0; i < n; i += kLanes * kSums) {
+    const auto clamped = [&](Float4 v) {
+        return most > 0 ? (v < none ? none : v > whole ? whole : v) : v;
+    };
+    bool known = false;
+    float seen = 0;
+    Float4 result = {};
+    for (int i = 0; i < n; i += kGroup) {
+        float v = 0;
+        if (flat(i, v)) {
+            if (!known || v != seen) {
+                Float4 sum = {};
+                for (const float g : k.taps)
+                    sum += g * (none + v);
+                result = clamped(sum);
+                known = true;
+                seen = v;
+            }
+            for (int s = 0; s < kSums; ++s)
+                std::memcpy(out + i + std::ptrdiff_t(s) * kLanes, &result, sizeof result);
+            continue;
+        }
         Float4 sums[kSums] = {};
         const float *at = in + i - std::ptrdiff_t(k.first) * step;
         for (const float g : k.taps) {
@@ -228,10 +257,23 @@ void convolve(const float *in, std::ptrdiff_t step, const Kernel &k, float *out,
             at -= step;
         }
         for (int s = 0; s < kSums; ++s) {
-            Float4 v = sums[s];
-            if (most > 0) v = v < none ? none : v > whole ? whole : v;
-            std::memcpy(out + i + std::ptrdiff_t(s) * kLanes, &v, sizeof v);
+            const Float4 c = clamped(sums[s]);
+            std::memcpy(out + i + std::ptrdiff_t(s) * kLanes, &c, sizeof c);
         }
+    }
+}
+
+// For each group of sixteen values from `row` on, whether they are all one
+// value, and which.
+void flatGroups(const float *row, int groups, std::uint8_t *is, float *value)
+{
+    for (int g = 0; g < groups; ++g) {
+        const float *p = row + std::ptrdiff_t(g) * kGroup;
+        const Float4 first = Float4{} + p[0];
+        const Int4 same = (load4(p) == first) & (load4(p + 4) == first) & (load4(p + 8) == first) &
+                          (load4(p + 12) == first);
+        is[g] = (same[0] & same[1] & same[2] & same[3]) != 0;
+        value[g] = p[0];
     }
 }
 
@@ -300,13 +342,25 @@ bool blursCoarsely(qreal reach)
 }
 
 namespace {
-// softened() up to its last step, which `finish` takes: for each full row y,
-// the values of its even pixels and of its odd ones, rounding included. The
-// coverage is read from rows of Pixel, `rowAt` giving each and `coverageOf`
-// the coverage of a pixel.
-template <class Pixel, class Row, class Coverage, class Finish>
+// The pairs of full pixels soften() takes together.
+constexpr int kRun = 8;
+
+// Pairs of pixels in a row of w, the last one maybe alone.
+constexpr int pairsOf(int w)
+{
+    return (w + 1) / 2;
+}
+
+// softened() up to its last step, which `finish` takes: for pairs n0 to n1 of
+// full row y, the values of their even pixels and of their odd ones,
+// rounding included. Each value falls in a bucket, `bucketOf` it (its
+// coverage, or its step of a colour table); where a whole run of kRun pairs
+// falls in one, `fill` takes the run, its 2 * kRun pixels from x0 on in row
+// y, and that bucket instead. The coverage is read from
+// rows of Pixel, `rowAt` giving each and `coverageOf` the coverage of a pixel.
+template <class Pixel, class Row, class Coverage, class Bucket, class Finish, class Fill>
 void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal dx, qreal dy,
-            Finish &&finish)
+            Bucket &&bucketOf, Finish &&finish, Fill &&fill)
 {
     const int r = boxRadius(reach);
     // A shadow lies as far down as across: one kernel for both.
@@ -331,55 +385,193 @@ void soften(Row &&rowAt, Coverage &&coverageOf, int w, int h, qreal reach, qreal
     std::fill_n(across.get(), size_t(top) * size_t(span), 0.0f);
     std::fill_n(across.get() + (size_t(top) + size_t(ch)) * size_t(span),
                 size_t(bottom) * size_t(span), 0.0f);
+    // Which groups of sixteen of each of those rows are one value, and for
+    // how many rows up to it each has been that value: the blur down the
+    // columns reads nothing else where that is as many rows as it has taps.
+    const int groups = span / kGroup;
+    std::vector<std::uint8_t> flatAcross(rowsAcross * size_t(groups));
+    std::vector<float> valueAcross(flatAcross.size(), 0.0f);
+    std::vector<std::uint16_t> runAcross(flatAcross.size(), 0);
+    for (size_t row = 0; row < rowsAcross; ++row) {
+        const bool padding = row < size_t(top) || row >= size_t(top) + size_t(ch);
+        if (padding) std::fill_n(&flatAcross[row * size_t(groups)], groups, std::uint8_t(1));
+    }
+    const auto countRuns = [&](size_t row) {
+        for (size_t g = 0; g < size_t(groups); ++g) {
+            const size_t at = row * size_t(groups) + g;
+            if (!flatAcross[at]) continue;
+            const size_t above = at - size_t(groups);
+            runAcross[at] = row > 0 && runAcross[above] && valueAcross[above] == valueAcross[at]
+                                ? std::uint16_t(runAcross[above] + 1)
+                                : std::uint16_t(1);
+        }
+    };
+    for (size_t row = 0; row < size_t(top); ++row)
+        countRuns(row);
     {
-        const std::vector<Pixel> none(size_t(w), Pixel(0));
-        std::vector<std::uint16_t> sums(size_t(w) + 8, 0);
-        std::vector<float> padded(stride, 0.0f);
-        const auto source = [&](int y) { return y >= 0 && y < h ? rowAt(y) : none.data(); };
+        // Full rows as pairs of pixels, a 32-bit word each, the even pixel's
+        // coverage in the low half: eight coverages fit a half, so four rows
+        // add up as words, two pixels at once. Two words of nothing on each
+        // side; the last four rows read, in turn (each is read twice).
+        const int words = pairsOf(w) + 4;
+        const size_t wordCount = size_t(words);
+        std::vector<std::uint32_t> ring(4 * wordCount, 0), sums(wordCount);
+        constexpr int kNone = std::numeric_limits<int>::min();
+        int held[4] = {kNone, kNone, kNone, kNone};
+        const auto pairsAt = [&](int y) {
+            const size_t slot = size_t(y + 4) & 3;
+            std::uint32_t *__restrict out = &ring[slot * size_t(words)];
+            if (held[slot] != y) {
+                held[slot] = y;
+                if (y < 0 || y >= h) {
+                    std::fill_n(out, words, 0u);
+                } else {
+                    const Pixel *__restrict in = rowAt(y);
+                    constexpr bool little = std::endian::native == std::endian::little;
+                    if constexpr (little && std::is_same_v<Pixel, std::uint16_t>) {
+                        // Two coverages side by side are such a word already.
+                        std::memcpy(out + 2, in, size_t(w / 2) * sizeof(std::uint32_t));
+                    } else {
+                        for (int k = 0, x = 0; k < w / 2; ++k, x += 2)
+                            out[k + 2] = coverageOf(in[x]) | coverageOf(in[x + 1]) << 16;
+                    }
+                    if (w % 2) out[w / 2 + 2] = coverageOf(in[w - 1]);
+                }
+            }
+            return out;
+        };
+        // The padded row in whole groups, and which of them are one value:
+        // the sixteen written from i on read groups (i - last + left) / 16
+        // to (i + 15 - first + left) / 16.
+        const int paddedGroups = int((stride + kGroup - 1) / kGroup);
+        std::vector<float> padded(size_t(paddedGroups) * kGroup, 0.0f);
+        const size_t paddedCount = size_t(paddedGroups);
+        std::vector<std::uint8_t> flatPadded(paddedCount);
+        std::vector<float> valuePadded(paddedCount);
+        const auto flatRow = [&](int i, float &v) {
+            const int g0 = (i - last(kx) + left) / kGroup;
+            const int g1 = (i + kGroup - 1 - kx.first + left) / kGroup;
+            v = valuePadded[size_t(g0)];
+            for (int g = g0; g <= g1; ++g)
+                if (!flatPadded[size_t(g)] || valuePadded[size_t(g)] != v) return false;
+            return true;
+        };
         for (int j = 0; j < ch; ++j) {
             const int y = 2 * (j - 1);
-            const Pixel *__restrict r0 = source(y - 1), *__restrict r1 = source(y),
-                                    *__restrict r2 = source(y + 1), *__restrict r3 = source(y + 2);
-            std::uint16_t *__restrict v = sums.data() + 4;
-            for (int x = 0; x < w; ++x)
-                v[x] = std::uint16_t(coverageOf(r0[x]) + coverageOf(r3[x]) +
-                                     3 * (coverageOf(r1[x]) + coverageOf(r2[x])));
+            const std::uint32_t *__restrict r0 = pairsAt(y - 1), *__restrict r1 = pairsAt(y),
+                                            *__restrict r2 = pairsAt(y + 1),
+                                            *__restrict r3 = pairsAt(y + 2);
+            std::uint32_t *__restrict v = sums.data();
+            for (int k = 0; k < words; ++k)
+                v[k] = r0[k] + r3[k] + 3 * (r1[k] + r2[k]);
+            // Pixels 2i - 3 to 2i: the odd one of word i, both of word i + 1
+            // and the even one of word i + 2.
             float *__restrict c = padded.data() + left;
             for (int i = 0; i < cw; ++i) {
-                const int x = 2 * (i - 1);
-                c[i] =
-                    float(std::int32_t(v[x - 1] + v[x + 2]) + 3 * std::int32_t(v[x] + v[x + 1])) *
-                    (1.0f / 64);
+                const std::uint32_t middle = v[i + 1];
+                c[i] = float(std::int32_t(v[i] >> 16) +
+                             3 * std::int32_t((middle & 0xffffu) + (middle >> 16)) +
+                             std::int32_t(v[i + 2] & 0xffffu)) *
+                       (1.0f / 64);
             }
-            convolve(c, 1, kx, &across[size_t(top + j) * size_t(span)], span);
+            flatGroups(padded.data(), paddedGroups, flatPadded.data(), valuePadded.data());
+            const size_t row = size_t(top) + size_t(j);
+            float *o = &across[row * size_t(span)];
+            convolve(c, 1, kx, o, span, 0, flatRow);
+            flatGroups(o, groups, &flatAcross[row * size_t(groups)],
+                       &valueAcross[row * size_t(groups)]);
+            countRuns(row);
         }
     }
+    for (size_t row = size_t(top) + size_t(ch); row < rowsAcross; ++row)
+        countRuns(row);
     // Blurred along y; then kept within nothing and the whole (a kernel's
     // tails dip a little below nothing), which the interpolation keeps too.
-    const std::unique_ptr<float[]> blurred(new float[size_t(ch) * size_t(span)]);
+    // Sixteen values more, which the last run of the last row reads past
+    // its end (see below).
+    const std::unique_ptr<float[]> blurred(new float[size_t(ch) * size_t(span) + kGroup]);
+    std::fill_n(blurred.get() + size_t(ch) * size_t(span), kGroup, 0.0f);
     const float most = float(kOne);
+    const auto taps = std::uint16_t(ky.taps.size());
     for (int j = 0; j < ch; ++j) {
         float *o = &blurred[size_t(j) * size_t(span)];
-        convolve(&across[size_t(top + j) * size_t(span)], span, ky, o, span, most);
+        // The lowest row read.
+        const size_t lowest = (size_t(top + j - ky.first)) * size_t(groups);
+        const auto flatColumn = [&](int i, float &v) {
+            const size_t at = lowest + size_t(i / kGroup);
+            v = valueAcross[at];
+            return runAcross[at] >= taps;
+        };
+        convolve(&across[size_t(top + j) * size_t(span)], span, ky, o, span, most, flatColumn);
     }
     // Back on the full grid: 3/4 of the nearer coarse pixel, 1/4 of the
     // next nearest, along y and then along x, rounded.
-    const size_t coarseRow = size_t(cw);
+    const size_t coarseRow = size_t(cw) + 4;
     std::vector<float> row(coarseRow), even(coarseRow), odd(coarseRow);
+    // In runs of pairs of full pixels: most of a halo's picture is far from
+    // any edge, all of it nothing or the whole. A run of pairs n0 to n0 +
+    // kRun mixes coarse pixels n0 to n0 + kRun + 1 of two coarse rows; the
+    // least and the most of those, for each coarse row and run, bound every
+    // value of the run but for rounding, far below the margin. Where both
+    // bounds fall in one bucket, the whole run does.
+    constexpr float kMargin = 1.0f / 64;
+    // Runs of whole pairs: an odd row's last pixel is left to `finish`.
+    const int pairs = (w + 1) / 2, runs = w / 2 / kRun;
+    std::vector<float> lowest(size_t(ch) * size_t(runs)), highest(lowest.size());
+    for (int j = 0; j < ch; ++j)
+        for (int b = 0; b < runs; ++b) {
+            const float *in = &blurred[size_t(j) * size_t(span) + size_t(b * kRun)];
+            const Float4 a = load4(in), b4 = load4(in + 4), c = load4(in + 6);
+            Float4 lo = a < b4 ? a : b4, hi = a < b4 ? b4 : a;
+            lo = lo < c ? lo : c;
+            hi = hi < c ? c : hi;
+            lowest[size_t(j) * size_t(runs) + size_t(b)] =
+                std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+            highest[size_t(j) * size_t(runs) + size_t(b)] =
+                std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+        }
     for (int y = 0; y < h; ++y) {
         const int j = y / 2 + 1, other = y % 2 ? j + 1 : j - 1;
         const float *__restrict near = &blurred[size_t(j) * size_t(span)];
         const float *__restrict far = &blurred[size_t(other) * size_t(span)];
+        const float *lowNear = &lowest[size_t(j) * size_t(runs)];
+        const float *lowFar = &lowest[size_t(other) * size_t(runs)];
+        const float *highNear = &highest[size_t(j) * size_t(runs)];
+        const float *highFar = &highest[size_t(other) * size_t(runs)];
         float *__restrict m = row.data();
-        for (int i = 0; i < cw; ++i)
-            m[i] = 0.75f * near[i] + 0.25f * far[i] + 0.5f;
-        const int pairs = w / 2;
         float *__restrict e = even.data(), *__restrict o = odd.data();
-        for (int n = 0; n < pairs + w % 2; ++n) {
-            e[n] = 0.75f * m[n + 1] + 0.25f * m[n];
-            o[n] = 0.75f * m[n + 1] + 0.25f * m[n + 2];
+        for (int b = 0, n0 = 0; n0 < pairs; ++b, n0 += kRun) {
+            const int n1 = std::min(pairs, n0 + kRun);
+            if (b < runs) {
+                const auto bucket = bucketOf(std::min(lowNear[b], lowFar[b]) + (0.5f - kMargin));
+                if (bucket == bucketOf(std::max(highNear[b], highFar[b]) + (0.5f + kMargin))) {
+                    fill(y, 2 * n0, bucket);
+                    continue;
+                }
+                // The same steps as below, four at a time: m[n0] to m[n0 + 11]
+                // (the last two not needed), then the run's pairs.
+                for (int i = n0; i < n0 + 12; i += 4) {
+                    const Float4 v = 0.75f * load4(near + i) + 0.25f * load4(far + i) + 0.5f;
+                    std::memcpy(m + i, &v, sizeof v);
+                }
+                for (int n = n0; n < n1; n += 4) {
+                    const Float4 before = load4(m + n), middle = load4(m + n + 1),
+                                 after = load4(m + n + 2);
+                    const Float4 ev = 0.75f * middle + 0.25f * before,
+                                 od = 0.75f * middle + 0.25f * after;
+                    std::memcpy(e + n, &ev, sizeof ev);
+                    std::memcpy(o + n, &od, sizeof od);
+                }
+            } else {
+                for (int i = n0; i <= n1 + 1; ++i)
+                    m[i] = 0.75f * near[i] + 0.25f * far[i] + 0.5f;
+                for (int n = n0; n < n1; ++n) {
+                    e[n] = 0.75f * m[n + 1] + 0.25f * m[n];
+                    o[n] = 0.75f * m[n + 1] + 0.25f * m[n + 2];
+                }
+            }
+            finish(y, n0, n1, e, o);
         }
-        finish(y, e, o);
     }
 }
 
@@ -391,7 +583,6 @@ std::vector<QRgb> haloColours(const QColor &color, qreal spread)
     const Float4 levels =
         Float4{float(color.blueF()), float(color.greenF()), float(color.redF()), 1.0f} *
         (float(color.alphaF()) * 255.0f);
-    using Int4 = std::int32_t __attribute__((vector_size(16)));
     std::vector<QRgb> colours(kOne / 4 + 1);
     for (size_t v = 0; v < colours.size(); ++v) {
         const float strength = std::min(1.0f, float(v * 4) / kOne * gain);
@@ -407,15 +598,22 @@ Plane softened(const Plane &a, int w, int h, qreal reach, qreal dx, qreal dy)
     Plane out(a.size());
     const auto rowAt = [&](int y) { return &a[size_t(y) * size_t(w)]; };
     const auto same = [](std::uint16_t v) { return std::uint32_t(v); };
-    soften<std::uint16_t>(rowAt, same, w, h, reach, dx, dy,
-                          [&](int y, const float *e, const float *o) {
-                              std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
-                              for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
-                                  line[x] = std::uint16_t(std::int32_t(e[n]));
-                                  line[x + 1] = std::uint16_t(std::int32_t(o[n]));
-                              }
-                              if (w % 2) line[w - 1] = std::uint16_t(std::int32_t(e[w / 2]));
-                          });
+    const auto rounded = [](float v) { return std::uint16_t(std::int32_t(v)); };
+    soften<std::uint16_t>(
+        rowAt, same, w, h, reach, dx, dy, rounded,
+        [&](int y, int n0, int n1, const float *e, const float *o) {
+            std::uint16_t *__restrict line = &out[size_t(y) * size_t(w)];
+            // The last pair of an odd row is one pixel.
+            const int both = std::min(n1, w / 2);
+            for (std::ptrdiff_t n = n0; n < both; ++n) {
+                line[2 * n] = rounded(e[n]);
+                line[2 * n + 1] = rounded(o[n]);
+            }
+            if (both < n1) line[w - 1] = rounded(e[both]);
+        },
+        [&](int y, int x0, std::uint16_t v) {
+            std::fill_n(&out[size_t(y) * size_t(w) + size_t(x0)], 2 * kRun, v);
+        });
     return out;
 }
 
@@ -431,15 +629,30 @@ QImage softenedColour(const QImage &silhouette, qreal reach, qreal dx, qreal dy,
     // As coverage() reads it.
     const auto alpha = [](QRgb p) { return (p >> 24) << 4; };
     // A rounded coverage never above the whole: a step within the table.
-    const auto at = [&](float v) { return colours[size_t((std::int32_t(v) + 2) >> 2)]; };
-    soften<QRgb>(rowAt, alpha, w, h, reach, dx, dy, [&](int y, const float *e, const float *o) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int n = 0, x = 0; x + 1 < w; ++n, x += 2) {
-            line[x] = at(e[n]);
-            line[x + 1] = at(o[n]);
-        }
-        if (w % 2) line[w - 1] = at(e[w / 2]);
-    });
+    const auto step = [](float v) { return size_t((std::int32_t(v) + 2) >> 2); };
+    auto *pixels = reinterpret_cast<QRgb *>(out.bits());
+    const auto line = [&, perLine = size_t(out.bytesPerLine()) / sizeof(QRgb)](int y) {
+        return pixels + size_t(y) * perLine;
+    };
+    soften<QRgb>(
+        rowAt, alpha, w, h, reach, dx, dy, step,
+        [&](int y, int n0, int n1, const float *e, const float *o) {
+            QRgb *__restrict l = line(y);
+            const QRgb *__restrict table = colours.data();
+            // The last pair of an odd row is one pixel.
+            const int both = std::min(n1, w / 2);
+            for (std::ptrdiff_t n = n0; n < both; ++n) {
+                l[2 * n] = table[step(e[n])];
+                l[2 * n + 1] = table[step(o[n])];
+            }
+            if (both < n1) l[w - 1] = table[step(e[both])];
+        },
+        [&](int y, int x0, size_t v) {
+            QRgb *l = line(y);
+            const Int4 c = Int4{} + std::int32_t(colours[v]);
+            for (int k = 0; k < 2 * kRun; k += 4)
+                std::memcpy(l + x0 + k, &c, sizeof c);
+        });
     return out;
 }
 
@@ -478,12 +691,30 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
         }
         widest = std::max(widest, row.full);
     }
+    // Where each row has any coverage, from its first such pixel to its
+    // last (an empty row has first > last): nothing reaches further than a
+    // disc from there, and the work stays there. Most of a text's picture is
+    // empty around its letters.
+    std::vector<int> first(size_t(h), w), last(size_t(h), -1);
+    for (int y = 0; y < h; ++y) {
+        const std::uint16_t *in = &a[size_t(y) * size_t(w)];
+        int x = 0;
+        while (x < w && !in[x])
+            ++x;
+        if (x == w) continue;
+        first[size_t(y)] = x;
+        x = w - 1;
+        while (!in[x])
+            --x;
+        last[size_t(y)] = x;
+    }
     // runs[f]: each pixel the most of the 2f+1 along its row about it.
     std::vector<Plane> runs;
     if (widest >= 0) runs.push_back(a);
     for (int f = 1; f <= widest; ++f) {
         Plane next = runs.back();
         for (int y = 0; y < h; ++y) {
+            if (first[size_t(y)] > last[size_t(y)]) continue;
             const std::uint16_t *in = &a[size_t(y) * size_t(w)];
             std::uint16_t *__restrict o = &next[size_t(y) * size_t(w)];
             for (int x = f; x < w; ++x)
@@ -509,20 +740,25 @@ Plane dilate(const Plane &a, int w, int h, qreal radius)
         auto *o = reinterpret_cast<std::int16_t *>(&out[size_t(y) * size_t(w)]);
         for (int dy = -reach; dy <= reach; ++dy) {
             const int sy = y + dy;
-            if (sy < 0 || sy >= h) continue;
+            if (sy < 0 || sy >= h || first[size_t(sy)] > last[size_t(sy)]) continue;
             const int at = dy + reach;
             const DiscRow &row = disc[size_t(at)];
-            if (row.full >= 0)
+            // The pixels a reach of `d` from the row's coverage.
+            const auto from = [&](int d) { return std::max(0, first[size_t(sy)] - d); };
+            const auto to = [&](int d) { return std::min(w, last[size_t(sy)] + d + 1); };
+            if (row.full >= 0) {
+                const int x0 = from(row.full);
                 most(reinterpret_cast<const std::int16_t *>(
-                         &runs[size_t(row.full)][size_t(sy) * size_t(w)]),
-                     o, w);
+                         &runs[size_t(row.full)][size_t(sy) * size_t(w) + size_t(x0)]),
+                     o + x0, to(row.full) - x0);
+            }
             // The soft ends in pairs: the disc is the same mirrored.
             const auto *in =
                 reinterpret_cast<const std::int16_t *>(&padded[size_t(sy) * wide + size_t(reach)]);
             for (const Tap &t : row.soft) {
                 // The weight in 16-bit fixed point: the high half of a product.
                 const auto weight = std::uint32_t(std::uint16_t(t.weight << 8));
-                for (int x = 0; x < w; ++x) {
+                for (int x = from(t.dx), end = to(t.dx); x < end; ++x) {
                     const auto v = std::uint16_t(std::max(in[x - t.dx], in[x + t.dx]));
                     o[x] = std::max(o[x], std::int16_t((std::uint32_t(v) * weight) >> 16));
                 }
@@ -579,20 +815,29 @@ QImage colour(const Plane &halo, const QColor &color, qreal spread, const Plane 
     const Float4 rimLevels =
         Float4{float(rimColor.blueF()), float(rimColor.greenF()), float(rimColor.redF()), 1.0f} *
         (float(rimColor.alphaF()) * 255.0f);
-    const float perRim = 1.0f / kOne;
-    using Int4 = std::int32_t __attribute__((vector_size(16)));
+    const float perRim = 1.0f / kOne, rimAlpha = float(rimColor.alphaF());
+    // Never above a whole level: no channel to clamp.
+    const auto over = [&](float aRim, const Float4 &under) {
+        const Int4 c =
+            __builtin_convertvector(rimLevels * aRim + under * (1 - aRim * rimAlpha) + 0.5f, Int4);
+        return QRgb(c[3]) << 24 | QRgb(c[2]) << 16 | QRgb(c[1]) << 8 | QRgb(c[0]);
+    };
+    // Most pixels have no rim or all of it: those by table, worked out as
+    // the rest are. (No halo is the table's first step: nothing.)
+    std::vector<QRgb> bare(halos.size()), covered(halos.size());
+    for (size_t v = 0; v < halos.size(); ++v) {
+        bare[v] = over(0, halos[v]);
+        covered[v] = over(float(kOne) * perRim, halos[v]);
+    }
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         const std::uint16_t *r = &rim[size_t(y) * size_t(w)];
         const std::uint16_t *in = halo.empty() ? nullptr : &halo[size_t(y) * size_t(w)];
         for (int x = 0; x < w; ++x) {
-            const float aRim = float(r[x]) * perRim;
-            const Float4 under =
-                in ? halos[std::min<size_t>((in[x] + 2u) / 4u, halos.size() - 1)] : Float4{};
-            // Never above a whole level: no channel to clamp.
-            const Int4 c = __builtin_convertvector(
-                rimLevels * aRim + under * (1 - aRim * float(rimColor.alphaF())) + 0.5f, Int4);
-            line[x] = QRgb(c[3]) << 24 | QRgb(c[2]) << 16 | QRgb(c[1]) << 8 | QRgb(c[0]);
+            const size_t step = in ? std::min<size_t>((in[x] + 2u) / 4u, halos.size() - 1) : 0;
+            line[x] = r[x] == 0      ? bare[step]
+                      : r[x] == kOne ? covered[step]
+                                     : over(float(r[x]) * perRim, halos[step]);
         }
     }
     return out;
