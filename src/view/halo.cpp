@@ -5,10 +5,12 @@
 
 #include "fit.h"
 #include "halopasses.h"
+#include "picturenode.h"
 
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <QSGTexture>
 
 #include <algorithm>
@@ -335,12 +337,29 @@ namespace {
 // and the software one rounds it to whole units and reads its source margins
 // scaled again by the ratio, so above 1x it drew the halos in pieces and
 // above 2x read past the picture.
+//
+// The software renderer draws it through a node of our own instead, which
+// keeps the picture itself and draws all its pieces (see TPictureNode).
 class THaloNode : public QSGTransformNode
 {
 public:
     std::unique_ptr<QSGTexture> texture;
     std::vector<QSGImageNode *> pieces;
+    TPictureNode *picture = nullptr;
+
+    void dropPicture()
+    {
+        if (!picture) return;
+        removeChildNode(picture);
+        delete picture;
+        picture = nullptr;
+    }
 };
+
+bool drawnByPainter(const QQuickWindow *window)
+{
+    return window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+}
 
 } // namespace
 
@@ -357,6 +376,7 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         }
         node->pieces.clear();
         node->texture.reset();
+        node->dropPicture();
         m_dirty = true;
         return node;
     }
@@ -376,6 +396,24 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     // The middle piece, stretched both ways, lies a blur's reach inside the
     // parent's straight middle: under an opaque parent it is left out.
     const bool middleHidden = m_underOpaqueParent && columns.size() == 3 && rows.size() == 3;
+    if (drawnByPainter(window())) {
+        if (p.image.isNull()) {
+            node->dropPicture();
+            return node;
+        }
+        auto inItem = [dpr](const std::vector<Stretch> &from) {
+            std::vector<TTurnedPicture::Stretch> to;
+            for (const Stretch &s : from)
+                to.push_back({s.from, s.to, s.placeFrom / dpr, s.placeTo / dpr});
+            return to;
+        };
+        const bool added = !node->picture;
+        if (added) node->picture = new TPictureNode(window());
+        node->picture->setPicture(
+            TTurnedPicture(p.image, inItem(columns), inItem(rows), middleHidden));
+        if (added) node->appendChildNode(node->picture);
+        return node;
+    }
     const size_t count = columns.size() * rows.size() - (middleHidden ? 1 : 0);
     while (node->pieces.size() > count) {
         QSGImageNode *piece = node->pieces.back();
