@@ -223,36 +223,57 @@ void TTurnedPicture::drawRow(uint *out, int y, const QTransform &m, int clipFrom
         xa = std::max(xa, clipFrom);
         xb = std::min(xb, clipTo);
         if (xa >= xb) continue;
-        qreal u = u0 + (xa + 0.5) * du;
-        int ci = -1;
-        qreal kx = 0, bx = 0; // the picture's column, less a half, is u * kx + bx
-        const Stretch *col = nullptr;
-        auto enter = [&](int i) {
-            ci = i;
-            col = &m_columns[i];
-            kx = (col->to - col->from) / (col->placeTo - col->placeFrom);
-            bx = col->from - col->placeFrom * kx - 0.5;
-        };
-        enter(stretchAt(m_columns, u));
-        for (int x = xa; x < xb; ++x, u += du) {
-            if (du > 0) {
-                if (ci + 1 < int(m_columns.size()) && u >= col->placeTo)
-                    enter(stretchAt(m_columns, u));
-            } else if (ci > 0 && u < col->placeFrom) {
-                enter(stretchAt(m_columns, u));
+        // Stretch by stretch, in the order the row meets them.
+        const int count = int(m_columns.size());
+        for (int k = 0; k < count && xa < xb; ++k) {
+            const int ci = du > 0 ? k : count - 1 - k;
+            const Stretch &col = m_columns[ci];
+            // Its pixels: up to the centre that passes its far end.
+            int end = xb;
+            if (k + 1 < count) {
+                const qreal at = ((du > 0 ? col.placeTo : col.placeFrom) - u0) / du - 0.5;
+                end = std::clamp(du > 0 ? int(std::ceil(at)) : int(std::floor(at)) + 1, xa, xb);
             }
-            const qreal sx = u * kx + bx;
-            // Whole and 256ths, from a pixel before the first (sx >= -0.5 there).
-            const int fixed = int((sx + 1) * 256);
-            const int c0 = (fixed >> 8) - 1;
-            const uint wx = uint(fixed & 255);
-            const int x0 = std::clamp(c0, col->from, col->to - 1);
-            const int x1 = std::clamp(c0 + 1, col->from, col->to - 1);
-            uint s = x0 == x1 ? src[x0] : mix(src[x0], src[x1], wx);
-            if (!s) continue;
-            if (alpha < 255) s = byteMul(s, uint(alpha));
-            const uint sa = s >> 24;
-            out[x] = sa == 255 ? s : s + byteMul(out[x], 255 - sa);
+            if (end > xa) drawRun(out + xa, end - xa, u0 + (xa + 0.5) * du, du, col, src, alpha);
+            xa = end;
         }
+    }
+}
+
+void TTurnedPicture::drawRun(uint *out, int n, qreal u, qreal du, const Stretch &col,
+                             const uint *src, int alpha)
+{
+    auto blend = [alpha](uint &d, uint s) {
+        if (!s) return;
+        if (alpha < 255) s = byteMul(s, uint(alpha));
+        const uint sa = s >> 24;
+        d = sa == 255 ? s : s + byteMul(d, 255 - sa);
+    };
+    // One column stretched over the run: one colour.
+    if (col.to - col.from == 1) {
+        for (int i = 0; i < n; ++i)
+            blend(out[i], src[col.from]);
+        return;
+    }
+    // The picture's column, less a half, in 65536ths, from one before the first
+    // (it is not below -0.5 there), stepped along the run.
+    const qreal k = (col.to - col.from) / (col.placeTo - col.placeFrom);
+    const qreal first = (u - col.placeFrom) * k + col.from - 0.5;
+    int at = int(std::lround((first + 1) * 65536));
+    const int step = int(std::lround(du * k * 65536));
+    // Within these the two columns sampled both lie in the stretch.
+    const uint inner = uint(col.to - 1 - col.from);
+    for (int i = 0; i < n; ++i, at += step) {
+        const int c0 = (at >> 16) - 1;
+        const uint wx = uint(at >> 8) & 255;
+        uint s;
+        if (uint(c0 - col.from) < inner) {
+            s = mix(src[c0], src[c0 + 1], wx);
+        } else {
+            const int x0 = std::clamp(c0, col.from, col.to - 1);
+            const int x1 = std::clamp(c0 + 1, col.from, col.to - 1);
+            s = x0 == x1 ? src[x0] : mix(src[x0], src[x1], wx);
+        }
+        blend(out[i], s);
     }
 }

@@ -57,6 +57,10 @@ private:
     };
     void drawRow(uint *out, int y, const QTransform &m, int clipFrom, int clipTo, int alpha,
                  std::vector<uint> &mixed) const;
+    // `n` pixels of a row within one column stretch, the first's centre at
+    // `u`, each the next `du` on.
+    static void drawRun(uint *out, int n, qreal u, qreal du, const Stretch &col, const uint *src,
+                        int alpha);
 
     QImage m_image;
     std::vector<Stretch> m_columns, m_rows;
