@@ -229,6 +229,13 @@ void PrepareDisplayStart()
     sigaction(SIGINT, &action, nullptr);
 }
 
+bool FramesDrawnWhenAsked()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME") &&
+           qEnvironmentVariableIntValue("QT_QPA_UPDATE_IDLE_TIME") == 0;
+}
+
 void AskForDetectableRepeats()
 {
     // An X server repeats a held key as a release and a press, and Qt tells

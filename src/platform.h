@@ -38,6 +38,11 @@ void KeepNormalState(QQuickWindow *window);
 // must then take the size it is given.
 bool CompositorMaySizeWindow();
 
+// Whether a frame asked for is drawn at the next turn of the event loop (on
+// X11: see the start), rather than when the display next asks for one (a
+// Wayland compositor's frame callback).
+bool FramesDrawnWhenAsked();
+
 // Asks an X server to send a held key's repeats as presses alone (done at
 // the start, on X11).
 void AskForDetectableRepeats();

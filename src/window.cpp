@@ -66,10 +66,15 @@ void driveFlipFrames(QQuickWindow *window, TfrmMain &form)
             cost->store(std::max(begun->elapsed(), before - before / 4));
         },
         Qt::DirectConnection);
-    QObject::connect(pace, &QTimer::timeout, &form, [pace, cost, &form] {
+    // A frame asked for begins at once where the platform draws it when asked;
+    // elsewhere it may wait up to an interval for the display.
+    const bool atOnce = FramesDrawnWhenAsked();
+    QObject::connect(pace, &QTimer::timeout, &form, [pace, cost, atOnce, &form] {
         const qint64 took = cost->load();
         // With a margin for a frame slower than those before.
-        if (took >= 0 && form.clock().frameWouldHoldUp(took + took / 4, pace->interval())) return;
+        if (took >= 0 &&
+            form.clock().frameWouldHoldUp(took + took / 4, atOnce ? 0 : pace->interval()))
+            return;
         form.FlipFrame();
     });
     QObject::connect(&form, &TfrmMain::containerChanged, pace, [window, pace, &form] {

@@ -202,25 +202,34 @@ private slots:
     // drawn: a frame begun just before the switch or the game's start would
     // hold it up. The window's pace leaves such a frame out, so both come on
     // time whatever a frame costs, and frames go on being drawn up to them.
+    // Where a frame is drawn as soon as it is asked for, only a frame that
+    // would really overrun is left out, and the switch's own frame follows
+    // at once: no gap is longer than the pace's by more than a frame's cost.
     void slowFramesDoNotHoldUpTheTurn_data()
     {
         QTest::addColumn<qint64>("costMs");
-        QTest::newRow("quick frames") << qint64(5);
-        QTest::newRow("frames over an interval") << qint64(21);
-        QTest::newRow("frames over two intervals") << qint64(40);
+        QTest::addColumn<bool>("drawnWhenAsked");
+        QTest::newRow("quick frames") << qint64(5) << false;
+        QTest::newRow("frames over an interval") << qint64(21) << false;
+        QTest::newRow("frames over two intervals") << qint64(40) << false;
+        QTest::newRow("quick frames drawn when asked") << qint64(5) << true;
+        QTest::newRow("frames over an interval drawn when asked") << qint64(21) << true;
     }
 
     void slowFramesDoNotHoldUpTheTurn()
     {
         QFETCH(qint64, costMs);
+        QFETCH(bool, drawnWhenAsked);
         constexpr qint64 kPace = 16;
         Game game;
         game.clock.setPassesWhileBusy(true);
         TfrmMain &f = game.form;
         bool drawing = false;
         QStringList heldUp;
+        qint64 switchedAt = -1;
         QObject::connect(f.tcMain, &TTabControl::activeTabChanged, &f, [&] {
             if (drawing) heldUp << "the switch";
+            switchedAt = game.clock.now();
         });
         QObject::connect(f.tmrTime, &TTimer::enabledChanged, &f, [&] {
             if (drawing && f.tmrTime->enabled()) heldUp << "the game's start";
@@ -234,7 +243,14 @@ private slots:
         for (qint64 tick = pressed + kPace; f.FContainer; tick += kPace) {
             if (tick < game.clock.now()) continue;
             game.clock.advanceTo(tick);
-            if (!f.FContainer || game.clock.frameWouldHoldUp(costMs, kPace)) continue;
+            // The screen that comes in asks for a frame of its own.
+            if (drawnWhenAsked && switchedAt >= 0) {
+                longestGap = std::max(longestGap, switchedAt - lastFrame);
+                lastFrame = switchedAt;
+                switchedAt = -1;
+            }
+            if (!f.FContainer || game.clock.frameWouldHoldUp(costMs, drawnWhenAsked ? 0 : kPace))
+                continue;
             f.FlipFrame();
             longestGap = std::max(longestGap, game.clock.now() - lastFrame);
             lastFrame = game.clock.now();
@@ -248,7 +264,10 @@ private slots:
         QVERIFY(game.running());
         // No more than the frames that would have held a quarter's end up are left out.
         const qint64 step = std::max(costMs, kPace);
-        QVERIFY2(longestGap <= 2 * step + kPace,
+        // Drawn when asked, frames come on the pace's grid, one left out
+        // only by what would overrun.
+        const qint64 onGrid = (costMs + kPace - 1) / kPace * kPace;
+        QVERIFY2(longestGap <= (drawnWhenAsked ? onGrid + costMs : 2 * step + kPace),
                  qPrintable(QString("a gap of %1 ms").arg(longestGap)));
         QVERIFY(drawn >= 2000 / (step + kPace));
     }

@@ -49,8 +49,9 @@ public:
     qint64 nextDue() const;
     // Whether a frame asked for now, drawn on the UI thread, would still be
     // drawing when the next tick is due, and so hold that tick up: it takes
-    // about as long as the last one, and begins a frame interval after the
-    // last one at the earliest.
+    // about as long as the last one, and ends no sooner than `intervalMs` from
+    // now where the display sets the frames' pace (0 where a frame is drawn
+    // as soon as it is asked for).
     // None where time stands still while the program is busy.
     bool frameWouldHoldUp(qint64 lastFrameMs, qint64 intervalMs) const
     {
