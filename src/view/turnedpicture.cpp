@@ -148,14 +148,16 @@ bool TTurnedPicture::draw(QImage &target, const QTransform &m, const QRegion &cl
             drawRows(from, std::min(rowsTo, from + kRowsATask), mixed);
         }
     };
+    // Only threads free now: waiting for one busy elsewhere would stall the frame.
     QSemaphore done;
-    for (int i = 0; i < helpers; ++i)
-        pool->start([&] {
-            work();
-            done.release();
-        });
+    int started = 0;
+    while (started < helpers && pool->tryStart([&] {
+        work();
+        done.release();
+    }))
+        ++started;
     work();
-    done.acquire(helpers);
+    done.acquire(started);
     return true;
 }
 
