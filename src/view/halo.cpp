@@ -403,6 +403,7 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         }
         auto inItem = [dpr](const std::vector<Stretch> &from) {
             std::vector<TTurnedPicture::Stretch> to;
+            to.reserve(from.size());
             for (const Stretch &s : from)
                 to.push_back({s.from, s.to, s.placeFrom / dpr, s.placeTo / dpr});
             return to;

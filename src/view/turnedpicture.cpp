@@ -34,7 +34,7 @@ inline uint mix(uint a, uint b, uint t)
 int stretchAt(const std::vector<TTurnedPicture::Stretch> &s, qreal at)
 {
     int i = 0;
-    while (i + 1 < int(s.size()) && at >= s[i].placeTo)
+    while (i + 1 < int(s.size()) && at >= s[size_t(i)].placeTo)
         ++i;
     return i;
 }
@@ -63,7 +63,7 @@ TTurnedPicture::TTurnedPicture(QImage image, std::vector<Stretch> columns,
         m_image.convertTo(QImage::Format_ARGB32_Premultiplied);
     // How far each row reaches: a halo is mostly clear, and its clear stretches
     // are not sampled at all.
-    m_reach.resize(m_image.height());
+    m_reach.resize(size_t(m_image.height()));
     for (int y = 0; y < m_image.height(); ++y) {
         const auto *line = reinterpret_cast<const uint *>(m_image.constScanLine(y));
         int first = 0, last = m_image.width() - 1;
@@ -71,7 +71,7 @@ TTurnedPicture::TTurnedPicture(QImage image, std::vector<Stretch> columns,
             ++first;
         while (last >= first && !line[last])
             --last;
-        m_reach[y] = {first, last};
+        m_reach[size_t(y)] = {first, last};
     }
 }
 
@@ -136,13 +136,13 @@ bool TTurnedPicture::draw(QImage &target, const QTransform &m, const QRegion &cl
     const int chunks = (rowsTo - rowsFrom + kRowsATask - 1) / kRowsATask;
     const int helpers = std::min(chunks, pool->maxThreadCount()) - 1;
     if (helpers < 1 || qint64(reach.width()) * reach.height() < kPixelsForThreads) {
-        std::vector<uint> mixed(m_image.width());
+        std::vector<uint> mixed(size_t(m_image.width()));
         drawRows(rowsFrom, rowsTo, mixed);
         return true;
     }
     std::atomic<int> next{0};
     auto work = [&] {
-        std::vector<uint> mixed(m_image.width());
+        std::vector<uint> mixed(size_t(m_image.width()));
         for (int chunk; (chunk = next.fetch_add(1)) < chunks;) {
             const int from = rowsFrom + chunk * kRowsATask;
             drawRows(from, std::min(rowsTo, from + kRowsATask), mixed);
@@ -175,14 +175,14 @@ void TTurnedPicture::drawRow(uint *out, int y, const QTransform &m, int clipFrom
 
     // The two rows of the picture it falls between, within its stretch.
     const int ri = stretchAt(m_rows, v);
-    const Stretch &row = m_rows[ri];
+    const Stretch &row = m_rows[size_t(ri)];
     const qreal sy =
         row.from + (v - row.placeFrom) * (row.to - row.from) / (row.placeTo - row.placeFrom) - 0.5;
     const int r0 = int(std::floor(sy));
     const int y0 = std::clamp(r0, row.from, row.to - 1);
     const int y1 = std::clamp(r0 + 1, row.from, row.to - 1);
-    const uint wy = y0 == y1 ? 0 : std::clamp(int((sy - r0) * 256), 0, 255);
-    const RowReach &a = m_reach[y0], &b = m_reach[wy ? y1 : y0];
+    const uint wy = y0 == y1 ? 0 : uint(std::clamp(int((sy - r0) * 256), 0, 255));
+    const RowReach &a = m_reach[size_t(y0)], &b = m_reach[size_t(wy ? y1 : y0)];
     const int first = std::min(a.first, b.first), last = std::max(a.last, b.last);
     if (first > last) return;
 
@@ -192,7 +192,7 @@ void TTurnedPicture::drawRow(uint *out, int y, const QTransform &m, int clipFrom
     const auto *line1 = reinterpret_cast<const uint *>(m_image.constScanLine(y1));
     if (wy)
         for (int x = mixFrom; x < mixTo; ++x)
-            mixed[x] = mix(line0[x], line1[x], wy);
+            mixed[size_t(x)] = mix(line0[x], line1[x], wy);
     const uint *src = wy ? mixed.data() : line0;
 
     // Along the row the item maps to the target in proportion.
@@ -229,7 +229,7 @@ void TTurnedPicture::drawRow(uint *out, int y, const QTransform &m, int clipFrom
         const int count = int(m_columns.size());
         for (int k = 0; k < count && xa < xb; ++k) {
             const int ci = du > 0 ? k : count - 1 - k;
-            const Stretch &col = m_columns[ci];
+            const Stretch &col = m_columns[size_t(ci)];
             // Its pixels: up to the centre that passes its far end.
             int end = xb;
             if (k + 1 < count) {
