@@ -7,11 +7,28 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <algorithm>
+#include <cmath>
+
 void TPictureNode::setPicture(TTurnedPicture picture)
 {
     m_picture = std::move(picture);
     markDirty(DirtyMaterial);
 }
+
+namespace {
+// Rows of the window drawn at a time at rest.
+constexpr int kBandRows = 32;
+
+// The renderer's clip, in the window's units, on the window's pixels as the
+// raster engine maps it (see QRasterPaintEngine::clip): what it repaints
+// under the picture is just that.
+QRegion onPixels(const QRegion &clip, qreal ratio)
+{
+    const QTransform scale = QTransform::fromScale(ratio, ratio);
+    return clip.rectCount() == 1 ? QRegion(scale.mapRect(clip.boundingRect())) : scale.map(clip);
+}
+} // namespace
 
 void TPictureNode::render(const RenderState *state)
 {
@@ -20,17 +37,16 @@ void TPictureNode::render(const RenderState *state)
     if (!painter || m_picture.image().isNull()) return;
     const QTransform world = matrix()->toTransform();
     const QRegion &clip = *state->clipRegion();
-    if (!world.isAffine() && painter->device()->devType() == QInternal::Image) {
-        // The renderer's clip is in the window's units, the image in its pixels.
+    const qreal opacity = inheritedOpacity();
+    if (painter->device()->devType() == QInternal::Image) {
         auto *target = static_cast<QImage *>(painter->device());
         const qreal ratio = target->devicePixelRatio();
         const QTransform toDevice = world * QTransform::fromScale(ratio, ratio);
-        QRegion deviceClip;
-        for (const QRect &r : clip)
-            deviceClip +=
-                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
-                    .toAlignedRect();
-        if (m_picture.draw(*target, toDevice, deviceClip, inheritedOpacity())) return;
+        // While the content turns, straight onto the window: all of it is drawn
+        // anew each frame.
+        if (!world.isAffine() && m_picture.draw(*target, toDevice, onPixels(clip, ratio), opacity))
+            return;
+        if (world.isAffine() && drawInBands(painter, toDevice, clip, ratio, opacity)) return;
     }
     // As the software renderer draws an image node.
     painter->setOpacity(inheritedOpacity());
@@ -50,4 +66,45 @@ void TPictureNode::render(const RenderState *state)
                        row.placeTo - row.placeFrom),
                 image, QRectF(column.from, row.from, column.to - column.from, row.to - row.from));
         }
+}
+
+bool TPictureNode::drawInBands(QPainter *painter, const QTransform &toDevice, const QRegion &clip,
+                               qreal ratio, qreal opacity) const
+{
+    // At rest the picture is drawn a band at a time, each put on the window
+    // through the painter, so that it goes exactly where the renderer's clip
+    // lets the rest of the frame: a part the renderer did not draw anew is not
+    // blended twice. Its pieces meet pixel to pixel (Qt's image nodes, each
+    // rounding its own edges, could leave a column between two at a
+    // fractional ratio).
+    //
+    // Shown a pixel of the picture to a pixel of the window, as at rest, it is
+    // put on whole pixels, as the raster engine puts an image: sharp.
+    QTransform m = toDevice;
+    const TTurnedPicture::Stretch &column = m_picture.columns().front();
+    const TTurnedPicture::Stretch &row = m_picture.rows().front();
+    const qreal perUnitX = (column.to - column.from) / (column.placeTo - column.placeFrom);
+    const qreal perUnitY = (row.to - row.from) / (row.placeTo - row.placeFrom);
+    if (std::abs(m.m11() - perUnitX) < 1e-3 && std::abs(m.m22() - perUnitY) < 1e-3 &&
+        qFuzzyIsNull(m.m12()) && qFuzzyIsNull(m.m21()))
+        m *= QTransform::fromTranslate(qRound(m.dx()) - m.dx(), qRound(m.dy()) - m.dy());
+    const QRect area =
+        onPixels(clip, ratio).boundingRect() & m.mapRect(m_picture.bounds()).toAlignedRect();
+    if (area.isEmpty()) return true;
+    QImage band(area.width(), std::min(kBandRows, area.height()),
+                QImage::Format_ARGB32_Premultiplied);
+    for (int y = area.top(); y <= area.bottom(); y += band.height()) {
+        band.fill(Qt::transparent);
+        const QTransform toBand = m * QTransform::fromTranslate(-area.left(), -y);
+        // Rows not level: the painter is left as it was, for the caller.
+        if (!m_picture.draw(band, toBand, QRegion(band.rect()), 1)) return false;
+        if (y == area.top()) {
+            // The clip in the window's units, then the window's pixels one to one.
+            painter->setClipRegion(clip, Qt::ReplaceClip);
+            painter->setOpacity(opacity);
+            painter->setTransform(QTransform::fromScale(1 / ratio, 1 / ratio), false);
+        }
+        painter->drawImage(QPoint(area.left(), y), band);
+    }
+    return true;
 }

@@ -7,12 +7,15 @@
 
 #include <QSGRenderNode>
 
+class QPainter;
 class QQuickWindow;
 
-// A halo's picture on the software renderer. At rest it is drawn as Qt's own
-// image nodes draw it, piece by piece through the painter; while the content
-// turns about its horizontal axis it is drawn row by row (TTurnedPicture),
-// which is what keeps that turn at the display's rate.
+// A halo's picture on the software renderer, drawn row by row
+// (TTurnedPicture) wherever its rows stay level: at rest, its pieces meeting
+// pixel to pixel; and while the content turns about its horizontal axis,
+// which is what keeps that turn at the display's rate. Turned otherwise (a
+// tilted word box's glow), it is drawn as Qt's image nodes draw, piece by
+// piece through the painter.
 class TPictureNode : public QSGRenderNode
 {
 public:
@@ -26,6 +29,9 @@ public:
     QRectF rect() const override { return m_picture.bounds(); }
 
 private:
+    bool drawInBands(QPainter *painter, const QTransform &toDevice, const QRegion &clip,
+                     qreal ratio, qreal opacity) const;
+
     QQuickWindow *m_window;
     TTurnedPicture m_picture;
 };
