@@ -71,39 +71,54 @@ void TPictureNode::render(const RenderState *state)
 bool TPictureNode::drawInBands(QPainter *painter, const QTransform &toDevice, const QRegion &clip,
                                qreal ratio, qreal opacity) const
 {
-    // At rest the picture is drawn a band at a time, each put on the window
-    // through the painter, so that it goes exactly where the renderer's clip
-    // lets the rest of the frame: a part the renderer did not draw anew is not
-    // blended twice. Its pieces meet pixel to pixel (Qt's image nodes, each
-    // rounding its own edges, could leave a column between two at a
-    // fractional ratio).
-    //
-    // Shown a pixel of the picture to a pixel of the window, as at rest, it is
-    // put on whole pixels, as the raster engine puts an image: sharp.
-    QTransform m = toDevice;
+    // At rest the picture goes on the window through the painter, so that it
+    // goes exactly where the renderer's clip lets the rest of the frame: a part
+    // the renderer did not draw anew is not blended twice. Its pieces meet
+    // pixel to pixel: Qt's image nodes, each rounding its own edges, could
+    // leave a column between two at a fractional ratio.
     const TTurnedPicture::Stretch &column = m_picture.columns().front();
     const TTurnedPicture::Stretch &row = m_picture.rows().front();
     const qreal perUnitX = (column.to - column.from) / (column.placeTo - column.placeFrom);
     const qreal perUnitY = (row.to - row.from) / (row.placeTo - row.placeFrom);
-    if (std::abs(m.m11() - perUnitX) < 1e-3 && std::abs(m.m22() - perUnitY) < 1e-3 &&
-        qFuzzyIsNull(m.m12()) && qFuzzyIsNull(m.m21()))
-        m *= QTransform::fromTranslate(qRound(m.dx()) - m.dx(), qRound(m.dy()) - m.dy());
+    auto setUp = [&] {
+        // The clip in the window's units, then the window's pixels one to one.
+        painter->setClipRegion(clip, Qt::ReplaceClip);
+        painter->setOpacity(opacity);
+        painter->setTransform(QTransform::fromScale(1 / ratio, 1 / ratio), false);
+    };
+    if (std::abs(toDevice.m11() - perUnitX) < 1e-3 && std::abs(toDevice.m22() - perUnitY) < 1e-3 &&
+        qFuzzyIsNull(toDevice.m12()) && qFuzzyIsNull(toDevice.m21())) {
+        // A pixel of the picture to a pixel of the window, as at rest: put on
+        // whole pixels, as the raster engine puts an image (sharp), each piece
+        // copied, the stretched ones repeating their one column (row).
+        const QPoint at(qRound(toDevice.dx()), qRound(toDevice.dy()));
+        setUp();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        auto edge = [](qreal place, qreal perUnit) { return qRound(place * perUnit); };
+        for (size_t r = 0; r < m_picture.rows().size(); ++r)
+            for (size_t c = 0; c < m_picture.columns().size(); ++c) {
+                if (m_picture.middleHidden() && r == 1 && c == 1) continue;
+                const TTurnedPicture::Stretch &y = m_picture.rows()[r];
+                const TTurnedPicture::Stretch &x = m_picture.columns()[c];
+                const QPoint from(edge(x.placeFrom, perUnitX), edge(y.placeFrom, perUnitY));
+                const QPoint to(edge(x.placeTo, perUnitX), edge(y.placeTo, perUnitY));
+                painter->drawImage(QRect(at + from, at + to - QPoint(1, 1)), m_picture.image(),
+                                   QRect(x.from, y.from, x.to - x.from, y.to - y.from));
+            }
+        return true;
+    }
+    // Otherwise a band at a time, drawn row by row.
     const QRect area =
-        onPixels(clip, ratio).boundingRect() & m.mapRect(m_picture.bounds()).toAlignedRect();
+        onPixels(clip, ratio).boundingRect() & toDevice.mapRect(m_picture.bounds()).toAlignedRect();
     if (area.isEmpty()) return true;
     QImage band(area.width(), std::min(kBandRows, area.height()),
                 QImage::Format_ARGB32_Premultiplied);
     for (int y = area.top(); y <= area.bottom(); y += band.height()) {
         band.fill(Qt::transparent);
-        const QTransform toBand = m * QTransform::fromTranslate(-area.left(), -y);
+        const QTransform toBand = toDevice * QTransform::fromTranslate(-area.left(), -y);
         // Rows not level: the painter is left as it was, for the caller.
         if (!m_picture.draw(band, toBand, QRegion(band.rect()), 1)) return false;
-        if (y == area.top()) {
-            // The clip in the window's units, then the window's pixels one to one.
-            painter->setClipRegion(clip, Qt::ReplaceClip);
-            painter->setOpacity(opacity);
-            painter->setTransform(QTransform::fromScale(1 / ratio, 1 / ratio), false);
-        }
+        if (y == area.top()) setUp();
         painter->drawImage(QPoint(area.left(), y), band);
     }
     return true;
