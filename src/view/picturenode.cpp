@@ -17,7 +17,8 @@ void TPictureNode::setPicture(TTurnedPicture picture)
 }
 
 namespace {
-// Rows of the window drawn at a time at rest.
+// Rows of the window drawn at a time at rest, where the picture is not shown
+// pixel for pixel.
 constexpr int kBandRows = 32;
 
 // The renderer's clip, in the window's units, on the window's pixels as the
@@ -46,10 +47,10 @@ void TPictureNode::render(const RenderState *state)
         // anew each frame.
         if (!world.isAffine() && m_picture.draw(*target, toDevice, onPixels(clip, ratio), opacity))
             return;
-        if (world.isAffine() && drawInBands(painter, toDevice, clip, ratio, opacity)) return;
+        if (world.isAffine() && drawAtRest(painter, toDevice, clip, ratio, opacity)) return;
     }
     // As the software renderer draws an image node.
-    painter->setOpacity(inheritedOpacity());
+    painter->setOpacity(opacity);
     painter->setClipRegion(clip, Qt::ReplaceClip);
     painter->setTransform(world, false);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -68,8 +69,8 @@ void TPictureNode::render(const RenderState *state)
         }
 }
 
-bool TPictureNode::drawInBands(QPainter *painter, const QTransform &toDevice, const QRegion &clip,
-                               qreal ratio, qreal opacity) const
+bool TPictureNode::drawAtRest(QPainter *painter, const QTransform &toDevice, const QRegion &clip,
+                              qreal ratio, qreal opacity) const
 {
     // At rest the picture goes on the window through the painter, so that it
     // goes exactly where the renderer's clip lets the rest of the frame: a part

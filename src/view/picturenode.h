@@ -29,8 +29,8 @@ public:
     QRectF rect() const override { return m_picture.bounds(); }
 
 private:
-    bool drawInBands(QPainter *painter, const QTransform &toDevice, const QRegion &clip,
-                     qreal ratio, qreal opacity) const;
+    bool drawAtRest(QPainter *painter, const QTransform &toDevice, const QRegion &clip, qreal ratio,
+                    qreal opacity) const;
 
     QQuickWindow *m_window;
     TTurnedPicture m_picture;
