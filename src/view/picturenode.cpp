@@ -57,16 +57,11 @@ void TPictureNode::render(const RenderState *state)
     // Pieces with soft edges would leave a seam where they meet.
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QImage &image = m_picture.image();
-    for (const TTurnedPicture::Stretch &row : m_picture.rows())
-        for (const TTurnedPicture::Stretch &column : m_picture.columns()) {
-            if (m_picture.middleHidden() && &row == &m_picture.rows()[1] &&
-                &column == &m_picture.columns()[1])
-                continue;
-            painter->drawImage(
-                QRectF(column.placeFrom, row.placeFrom, column.placeTo - column.placeFrom,
-                       row.placeTo - row.placeFrom),
-                image, QRectF(column.from, row.from, column.to - column.from, row.to - row.from));
-        }
+    m_picture.forEachPiece([&](const TTurnedPicture::Stretch &x, const TTurnedPicture::Stretch &y) {
+        painter->drawImage(
+            QRectF(x.placeFrom, y.placeFrom, x.placeTo - x.placeFrom, y.placeTo - y.placeFrom),
+            image, QRectF(x.from, y.from, x.to - x.from, y.to - y.from));
+    });
 }
 
 bool TPictureNode::drawAtRest(QPainter *painter, const QTransform &toDevice, const QRegion &clip,
@@ -96,16 +91,13 @@ bool TPictureNode::drawAtRest(QPainter *painter, const QTransform &toDevice, con
         setUp();
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         auto edge = [](qreal place, qreal perUnit) { return qRound(place * perUnit); };
-        for (size_t r = 0; r < m_picture.rows().size(); ++r)
-            for (size_t c = 0; c < m_picture.columns().size(); ++c) {
-                if (m_picture.middleHidden() && r == 1 && c == 1) continue;
-                const TTurnedPicture::Stretch &y = m_picture.rows()[r];
-                const TTurnedPicture::Stretch &x = m_picture.columns()[c];
+        m_picture.forEachPiece(
+            [&](const TTurnedPicture::Stretch &x, const TTurnedPicture::Stretch &y) {
                 const QPoint from(edge(x.placeFrom, perUnitX), edge(y.placeFrom, perUnitY));
                 const QPoint to(edge(x.placeTo, perUnitX), edge(y.placeTo, perUnitY));
                 painter->drawImage(QRect(at + from, at + to - QPoint(1, 1)), m_picture.image(),
                                    QRect(x.from, y.from, x.to - x.from, y.to - y.from));
-            }
+            });
         return true;
     }
     // Otherwise a band at a time, drawn row by row.

@@ -42,6 +42,13 @@ public:
     bool middleHidden() const { return m_middleHidden; }
     // The item's part the picture covers, from 0.
     QRectF bounds() const;
+    // Calls `f(column, row)` for each piece shown, the hidden middle left out.
+    template <typename F> void forEachPiece(F f) const
+    {
+        for (size_t r = 0; r < m_rows.size(); ++r)
+            for (size_t c = 0; c < m_columns.size(); ++c)
+                if (!(m_middleHidden && r == 1 && c == 1)) f(m_columns[c], m_rows[r]);
+    }
 
     // Draws over `target` (32-bit, premultiplied or opaque) through
     // `toDevice` (the item to the target's pixels) within `clip` (the
