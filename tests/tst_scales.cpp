@@ -26,6 +26,10 @@
 namespace {
 constexpr QSize kContent(797, 716);
 constexpr int kBlock = 16;
+// How far a block's average may lie from the 1x picture's. Right pictures
+// stay within about 13 levels (text hinting, the glows' rounding at another
+// ratio); a box's glow left out moves its blocks by 20 to 40.
+constexpr double kLevels = 20;
 // What shows behind the page while it turns.
 const QColor kBehind(0x2d, 0x34, 0x58);
 
@@ -290,8 +294,8 @@ private slots:
                 turnedStill(atOneX(before ? menu : gameScreen), 1, frame.angle, leftOut, &page);
             const auto inside = onThePage(page);
             const QImage shown = atOneX(frame.shot);
-            const Differences right = compare(shown, expected, 40, inside);
-            const Differences wrong = compare(shown, other, 40, inside);
+            const Differences right = compare(shown, expected, kLevels, inside);
+            const Differences wrong = compare(shown, other, kLevels, inside);
             QVERIFY2(right.count == 0,
                      qPrintable(QString("at %1, %2 blocks differ from the %3, by up to %4 at %5")
                                     .arg(moment)
@@ -309,7 +313,7 @@ private slots:
             const QImage reference = atOneXRun(name, shot);
             if (reference.isNull()) continue;
             QCOMPARE(reference.size(), kContent);
-            const Differences d = compare(atOneX(shot), reference, 40);
+            const Differences d = compare(atOneX(shot), reference, kLevels);
             QVERIFY2(d.count == 0, qPrintable(QString("%1: %2 blocks differ from 1x, by up to %3 "
                                                       "at %4")
                                                   .arg(name)
