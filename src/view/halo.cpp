@@ -203,22 +203,17 @@ THalo::Picture THalo::picture(qreal dpr) const
 }
 
 namespace {
-// Along one side: a part of the tile (in its pixels) and where it goes in the
-// whole picture (in device pixels).
-struct Stretch
-{
-    int from, to;           // in the tile
-    int placeFrom, placeTo; // in the whole
-};
+using Stretch = TTurnedPicture::Stretch;
 
 // The tile's parts along one side: all of it, or the part before the cut, one
-// of the like columns (rows) stretched over the cut, and the part after it.
-std::vector<Stretch> stretches(int at, int length, int tile)
+// of the like columns (rows) stretched over the cut, and the part after it;
+// placed in the whole picture's pixels, each `perUnit` to the item's unit.
+std::vector<Stretch> stretches(int at, int length, int tile, qreal perUnit = 1)
 {
-    if (!length) return {{0, tile, 0, tile}};
-    return {{0, at + 1, 0, at + 1},
-            {at + 1, at + 2, at + 1, at + 1 + length},
-            {at + 1, tile, at + 1 + length, tile + length}};
+    if (!length) return {{0, tile, 0, tile / perUnit}};
+    return {{0, at + 1, 0, (at + 1) / perUnit},
+            {at + 1, at + 2, (at + 1) / perUnit, (at + 1 + length) / perUnit},
+            {at + 1, tile, (at + 1 + length) / perUnit, (tile + length) / perUnit}};
 }
 } // namespace
 
@@ -234,8 +229,8 @@ QImage THalo::render(qreal dpr) const
     for (const Stretch &row : stretches(p.cutY.at, p.cutY.length, p.image.height()))
         for (const Stretch &column : stretches(p.cutX.at, p.cutX.length, p.image.width()))
             painter.drawImage(
-                QRect(column.placeFrom, row.placeFrom, column.placeTo - column.placeFrom,
-                      row.placeTo - row.placeFrom),
+                QRectF(column.placeFrom, row.placeFrom, column.placeTo - column.placeFrom,
+                       row.placeTo - row.placeFrom),
                 p.image, QRect(column.from, row.from, column.to - column.from, row.to - row.from));
     painter.end();
     out.setDevicePixelRatio(dpr);
@@ -387,12 +382,13 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const qreal dpr = window()->effectiveDevicePixelRatio() * m_contentScale;
     const Picture p = picture(dpr);
     m_drawnRatio = dpr;
-    const std::vector<Stretch> columns = p.image.isNull()
-                                             ? std::vector<Stretch>()
-                                             : stretches(p.cutX.at, p.cutX.length, p.image.width());
-    const std::vector<Stretch> rows = p.image.isNull()
-                                          ? std::vector<Stretch>()
-                                          : stretches(p.cutY.at, p.cutY.length, p.image.height());
+    // The pieces placed in the item's units.
+    const std::vector<Stretch> columns =
+        p.image.isNull() ? std::vector<Stretch>()
+                         : stretches(p.cutX.at, p.cutX.length, p.image.width(), dpr);
+    const std::vector<Stretch> rows =
+        p.image.isNull() ? std::vector<Stretch>()
+                         : stretches(p.cutY.at, p.cutY.length, p.image.height(), dpr);
     // The middle piece, stretched both ways, lies a blur's reach inside the
     // parent's straight middle: under an opaque parent it is left out.
     const bool middleHidden = m_underOpaqueParent && columns.size() == 3 && rows.size() == 3;
@@ -401,17 +397,9 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             node->dropPicture();
             return node;
         }
-        auto inItem = [dpr](const std::vector<Stretch> &from) {
-            std::vector<TTurnedPicture::Stretch> to;
-            to.reserve(from.size());
-            for (const Stretch &s : from)
-                to.push_back({s.from, s.to, s.placeFrom / dpr, s.placeTo / dpr});
-            return to;
-        };
         const bool added = !node->picture;
         if (added) node->picture = new TPictureNode(window());
-        node->picture->setPicture(
-            TTurnedPicture(p.image, inItem(columns), inItem(rows), middleHidden));
+        node->picture->setPicture(TTurnedPicture(p.image, columns, rows, middleHidden));
         if (added) node->appendChildNode(node->picture);
         return node;
     }
@@ -444,9 +432,8 @@ QSGNode *THalo::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             piece->setTexture(texture.get());
             piece->setSourceRect(
                 QRectF(column.from, row.from, column.to - column.from, row.to - row.from));
-            piece->setRect(QRectF(column.placeFrom / dpr, row.placeFrom / dpr,
-                                  (column.placeTo - column.placeFrom) / dpr,
-                                  (row.placeTo - row.placeFrom) / dpr));
+            piece->setRect(QRectF(column.placeFrom, row.placeFrom,
+                                  column.placeTo - column.placeFrom, row.placeTo - row.placeFrom));
             if (added) {
                 node->appendChildNode(piece);
                 node->pieces.push_back(piece);
